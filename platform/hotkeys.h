@@ -1,0 +1,33 @@
+// System-wide hotkeys: the one thing a program outside ours can press to drive the server and
+// the screens. A window names each hotkey by an atom made from a hotkey name, registers a key
+// combination under it, and is told the atom when the combination is pressed anywhere.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+using HotKeyAtom = std::uint32_t;  // a 16-bit atom, zero-extended
+
+// The atom of a hotkey name: the same name gives the same atom in every process of the session.
+HotKeyAtom AddHotKeyAtom(const std::string& name);
+
+// One per window. Registration results are not reported: a combination that another program
+// holds simply never arrives. Destroying the registrar releases whatever it still holds.
+class HotKeyRegistrar {
+ public:
+  using Handler = std::function<void(HotKeyAtom)>;
+  virtual ~HotKeyRegistrar() = default;
+  // `modifiers` is the mask of shortcut::kModAlt/kModControl/kModShift; `vk` a Windows virtual key.
+  virtual void Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) = 0;
+  virtual void Unregister(HotKeyAtom atom) = 0;
+};
+
+// `on_hotkey` runs on the GUI thread with the atom of the pressed hotkey. Without a display
+// (offscreen) the registrar does nothing.
+std::unique_ptr<HotKeyRegistrar> CreateHotKeyRegistrar(HotKeyRegistrar::Handler on_hotkey);
+
+}  // namespace platform
