@@ -1,0 +1,3 @@
+# The virtual-key to keysym table: Qt-free, shared by the hotkey grabs and the key synthesis.
+add_library(platform_keysyms STATIC ${CMAKE_CURRENT_LIST_DIR}/vk_keysyms.cpp)
+target_include_directories(platform_keysyms PUBLIC ${CMAKE_CURRENT_LIST_DIR})
