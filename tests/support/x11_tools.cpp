@@ -1,0 +1,69 @@
+#include "x11_tools.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <QColor>
+#include <QRect>
+
+#include "child_process.h"
+
+namespace testsupport {
+namespace {
+
+int Run(const std::vector<std::string>& argv, const std::string& display) {
+  ChildProcess process(argv, {{"DISPLAY", display}}, {}, "/dev/null");
+  return process.Wait(std::chrono::seconds(20)).value_or(-1);
+}
+
+}  // namespace
+
+bool PressKeys(const std::string& display, const std::string& keys) {
+  return Run({"/usr/bin/xdotool", "key", "--clearmodifiers", keys}, display) == 0;
+}
+
+bool ClickAt(const std::string& display, int x, int y) {
+  return Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+             display) == 0;
+}
+
+bool WindowMapped(const std::string& display, const std::string& title_part) {
+  return Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", title_part}, display) == 0;
+}
+
+QImage Screenshot(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return {};
+  const Window root = DefaultRootWindow(x);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(x, root, &attributes);
+  XImage* shot = XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
+                           static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  QImage image;
+  if (shot) {
+    image = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int row = 0; row < attributes.height; ++row)
+      for (int col = 0; col < attributes.width; ++col)
+        image.setPixel(col, row, static_cast<QRgb>(XGetPixel(shot, col, row)) | 0xFF000000u);
+    XDestroyImage(shot);
+  }
+  XCloseDisplay(x);
+  return image;
+}
+
+QColor MeanColour(const QImage& image, const QRect& area) {
+  const QRect clipped = area.intersected(image.rect());
+  if (clipped.isEmpty()) return {};
+  long long r = 0, g = 0, b = 0;
+  for (int row = clipped.top(); row <= clipped.bottom(); ++row)
+    for (int col = clipped.left(); col <= clipped.right(); ++col) {
+      const QRgb pixel = image.pixel(col, row);
+      r += qRed(pixel);
+      g += qGreen(pixel);
+      b += qBlue(pixel);
+    }
+  const long long n = static_cast<long long>(clipped.width()) * clipped.height();
+  return QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+}
+
+}  // namespace testsupport

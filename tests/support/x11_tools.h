@@ -1,0 +1,24 @@
+// What a person does at a screen, done to a test's X display.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+namespace testsupport {
+
+// Presses a key combination in xdotool's notation ("ctrl+shift+alt+s") on `display`.
+bool PressKeys(const std::string& display, const std::string& keys);
+
+// Clicks the left button at root-window coordinates on `display`.
+bool ClickAt(const std::string& display, int x, int y);
+
+// The whole root window of `display`.
+QImage Screenshot(const std::string& display);
+
+// True when a window whose name contains `title_part` (UTF-8) is mapped on `display`.
+bool WindowMapped(const std::string& display, const std::string& title_part);
+
+// The mean colour of a rectangle of `image`, for telling backgrounds apart.
+QColor MeanColour(const QImage& image, const QRect& area);
+
+}  // namespace testsupport
