@@ -27,8 +27,39 @@ bool ClickAt(const std::string& display, int x, int y) {
              display) == 0;
 }
 
+QRect WindowGeometry(const std::string& display, const std::string& title_part) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return {};
+  QRect found;
+  const Atom net_wm_name = XInternAtom(x, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  // Without a window manager every top-level window is a child of the root.
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && found.isEmpty(); ++i) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* name = nullptr;
+      if (XGetWindowProperty(x, children[i], net_wm_name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                             &name) == Success &&
+          name) {
+        if (std::string(reinterpret_cast<char*>(name), items).find(title_part) != std::string::npos)
+          found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+        XFree(name);
+      }
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(x);
+  return found;
+}
+
 bool WindowMapped(const std::string& display, const std::string& title_part) {
-  return Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", title_part}, display) == 0;
+  return !WindowGeometry(display, title_part).isEmpty();
 }
 
 QImage Screenshot(const std::string& display) {

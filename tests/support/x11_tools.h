@@ -15,8 +15,12 @@ bool ClickAt(const std::string& display, int x, int y);
 // The whole root window of `display`.
 QImage Screenshot(const std::string& display);
 
-// True when a window whose name contains `title_part` (UTF-8) is mapped on `display`.
+// True when a top-level window whose title contains `title_part` (UTF-8) is shown on `display`.
 bool WindowMapped(const std::string& display, const std::string& title_part);
+
+// The outer rectangle, in root coordinates, of the first shown top-level window whose title
+// contains `title_part`; empty when there is none.
+QRect WindowGeometry(const std::string& display, const std::string& title_part);
 
 // The mean colour of a rectangle of `image`, for telling backgrounds apart.
 QColor MeanColour(const QImage& image, const QRect& area);

@@ -1,0 +1,289 @@
+#include "show_steps.h"
+
+#include <iconv.h>
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include <QColor>
+#include <QRect>
+
+#include "wait.h"
+#include "wire_format.h"
+#include "message_stream.h"
+#include "x11_tools.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace testsupport;
+
+namespace show {
+namespace {
+
+constexpr std::uint16_t kPort = 6688;
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr const char* kSplashKeys = "Ctrl+Shift+Alt+S";
+constexpr const char* kResultKeys = "Ctrl+Shift+Alt+R";
+constexpr const char* kScreenLeaveKeys = "alt+q";
+constexpr const char* kAccessText = "Scoreboard26";
+constexpr const char* kServerTitle = "比分服务";
+constexpr const char* kConnectedTitlePart = "已接入第";
+
+// Where a background shows whatever the labels and the logo do: the strip along the bottom.
+QRect BackgroundSample(int width, int height) { return QRect(0, height * 92 / 100, width, height * 8 / 100); }
+
+// The band the labels use.
+QRect LabelBand(int width, int height) { return QRect(0, height * 32 / 453, width, height * (400 - 32) / 453); }
+
+int Distance(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Pixels of `area` that differ clearly between two pictures of the same size.
+int DifferentPixels(const QImage& a, const QImage& b, const QRect& area) {
+  int count = 0;
+  const QRect clipped = area.intersected(a.rect()).intersected(b.rect());
+  for (int y = clipped.top(); y <= clipped.bottom(); y += 2)
+    for (int x = clipped.left(); x <= clipped.right(); x += 2)
+      if (Distance(QColor(a.pixel(x, y)), QColor(b.pixel(x, y))) > 150) ++count;
+  return count;
+}
+
+std::string ToGbk(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+  char* in_ptr = in.data();
+  char* out_ptr = out.data();
+  std::size_t in_left = in.size(), out_left = out.size();
+  iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::map<std::string, std::string> GuiEnvironment(const std::string& display) {
+  return {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}, {"LANG", "C.UTF-8"}};
+}
+
+}  // namespace
+
+const char* Describe(Background background) {
+  switch (background) {
+    case Background::UnitAndScore: return "the unit-and-score background";
+    case Background::ScoreAlone: return "the score-alone background";
+    case Background::Splash: return "the splash picture";
+    case Background::None: return "no score window";
+  }
+  return "";
+}
+
+Show::Show(std::string bin_dir, std::string out_dir, bool check)
+    : bin_(std::move(bin_dir)), out_(std::move(out_dir)), check_(check) {
+  hall_ = out_ + "/hall";
+  pictures_ = out_ + "/pictures";
+  for (const char* name : {"unit_score.jpg", "score_alone.jpg", "splash.jpg"}) {
+    QImage picture(QString::fromStdString(std::string(SCOREBOARD_PICTURES_DIR) + "/" + name));
+    backgrounds_.push_back(picture.scaled(kScreenWidth, kScreenHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32));
+  }
+}
+
+Show::~Show() {
+  for (auto& screen : screens_)
+    if (screen.client) screen.client->Stop();
+  if (server_) server_->Stop();
+}
+
+bool Show::Step(const std::string& what, bool seen) {
+  std::cout << (seen ? "  ok    " : "  FAILED ") << what << std::endl;
+  return seen;
+}
+
+bool Show::Play() {
+  std::cout << "The show: one server and two screens, each on its own X display.\n";
+  if (!Step("the hall is set up in " + hall_, SetUpHall())) return false;
+  if (!Step("the server listens on port " + std::to_string(kPort), StartServer())) return false;
+  if (!Step("screens 1 and 2 connect under seats 1 and 2", StartScreens())) return false;
+  if (check_ && !Step("the roster lists both screens", RosterHasSeats({"1", "2", "5"}))) return false;
+
+  if (!Step("the scoring program presses the splash hotkey " + std::string(kSplashKeys),
+            PressServerHotKey(kSplashKeys)))
+    return false;
+  if (!Step("both screens show the splash picture", AllScreensShow(Background::Splash, "splash"))) return false;
+
+  if (!Step("the scoring program presses the results hotkey " + std::string(kResultKeys),
+            PressServerHotKey(kResultKeys)))
+    return false;
+  if (!Step("both screens show unit and score", AllScreensShow(Background::UnitAndScore, "unit-and-score")))
+    return false;
+  if (!Step("each screen shows its own line of the result file", ScreensShowDifferentText())) return false;
+
+  if (!Step("the operator picks \"score alone\" in the server window", ClickScoreAlone())) return false;
+  if (!Step("both screens show the score alone", AllScreensShow(Background::ScoreAlone, "score-alone")))
+    return false;
+
+  if (check_) {
+    if (!Step("screen 2's hotkey takes it off the air and out of the roster", ScreenLeaves(screens_[1])))
+      return false;
+    if (!Step("stopping the server returns the screens to disconnected", ServerStopReturnsScreensToDisconnected()))
+      return false;
+  }
+  std::cout << "\nPictures of the screens are in " << pictures_ << "\n";
+  return true;
+}
+
+bool Show::SetUpHall() {
+  std::error_code error;
+  fs::remove_all(hall_, error);
+  fs::create_directories(hall_ + "/server");
+  fs::create_directories(pictures_);
+  CopyInto(bin_ + "/scoreboard-server", hall_ + "/server");
+  // Line n is what screen n shows: unit name, short name, score.
+  WriteFile(hall_ + "/server/scoreboard-result1.txt",
+            ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
+                  "深圳金队\t金队\t79.75\r\n杭州银队\t银队\t85.00\r\n"));
+  WriteFile(hall_ + "/server/scoreboard-result2.txt",
+            ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
+  for (int seat = 1; seat <= 2; ++seat) {
+    Screen screen;
+    screen.seat = seat;
+    screen.folder = hall_ + "/screen" + std::to_string(seat);
+    fs::create_directories(screen.folder);
+    CopyInto(bin_ + "/scoreboard-client", screen.folder);
+    screens_.push_back(std::move(screen));
+  }
+  return true;
+}
+
+bool Show::StartServer() {
+  server_display_ = std::make_unique<Xvfb>(kScreenWidth, kScreenHeight);
+  fs::create_directories(hall_ + "/logs");
+  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{hall_ + "/server/scoreboard-server"},
+                                           GuiEnvironment(server_display_->display()), hall_ + "/server",
+                                           hall_ + "/logs/server.log");
+  if (!check_) return WaitUntil([&] { return WindowMapped(server_display_->display(), kServerTitle); }, 15s);
+  // The watcher is a fifth seat that only listens: every roster reaches it.
+  if (!watcher_.Connect(kPort, 15s)) return false;
+  watcher_.Send(wire::BuildRegister("5"));
+  return true;
+}
+
+bool Show::StartScreens() {
+  for (auto& screen : screens_) {
+    screen.display = std::make_unique<Xvfb>(kScreenWidth, kScreenHeight);
+    screen.client = std::make_unique<ChildProcess>(
+        std::vector<std::string>{screen.folder + "/scoreboard-client", "--connect", "127.0.0.1", "--seat",
+                                 std::to_string(screen.seat)},
+        GuiEnvironment(screen.display->display()), screen.folder,
+        hall_ + "/logs/screen" + std::to_string(screen.seat) + ".log");
+  }
+  for (auto& screen : screens_)
+    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 15s)) return false;
+  return true;
+}
+
+bool Show::PressServerHotKey(const std::string& keys) {
+  ChildProcess sendkey({bin_ + "/sendkey", bin_ + "/libpublics.so", keys, kAccessText},
+                       {{"DISPLAY", server_display_->display()}}, {}, hall_ + "/logs/sendkey.log");
+  return sendkey.Wait(20s) == 0;
+}
+
+bool Show::ClickScoreAlone() {
+  const QRect window = WindowGeometry(server_display_->display(), kServerTitle);
+  if (window.isEmpty()) return false;
+  // The third choice of the upper group, near the bottom of the window.
+  return ClickAt(server_display_->display(), window.x() + 120, window.y() + 352);
+}
+
+Background Show::SeenOn(const Screen& screen) const {
+  const QImage shot = Screenshot(screen.display->display());
+  if (shot.isNull()) return Background::None;
+  const QRect sample = BackgroundSample(shot.width(), shot.height());
+  const QColor seen = MeanColour(shot, sample);
+  Background best = Background::None;
+  int best_distance = 90;  // beyond this it is none of the three
+  for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
+    const int distance = Distance(seen, MeanColour(backgrounds_[i], sample));
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = static_cast<Background>(i);
+    }
+  }
+  return best;
+}
+
+void Show::SavePicture(const Screen& screen, const std::string& step, const std::string& what) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%02d", ++picture_count_);
+  const std::string name = std::string(number) + "-screen" + std::to_string(screen.seat) + "-" + step + ".png";
+  Screenshot(screen.display->display()).save(QString::fromStdString(pictures_ + "/" + name));
+  std::cout << "        " << name << ": screen " << screen.seat << " should show " << what << "\n";
+}
+
+bool Show::AllScreensShow(Background expected, const std::string& step) {
+  bool all = true;
+  for (auto& screen : screens_) {
+    const bool seen = WaitUntil([&] { return SeenOn(screen) == expected; }, 10s, 100ms);
+    std::string what = Describe(expected);
+    if (expected == Background::UnitAndScore) what += " with the unit name and score of line " + std::to_string(screen.seat);
+    if (expected == Background::ScoreAlone) what += " with the score of line " + std::to_string(screen.seat);
+    SavePicture(screen, step, what);
+    all = all && seen;
+  }
+  return all;
+}
+
+bool Show::ScreensShowDifferentText() {
+  const QImage first = Screenshot(screens_[0].display->display());
+  const QImage second = Screenshot(screens_[1].display->display());
+  const QRect band = LabelBand(first.width(), first.height());
+  const QImage& plain = backgrounds_[static_cast<int>(Background::UnitAndScore)];
+  const int threshold = band.width() * band.height() / 4 / 200;  // half a percent of the sampled pixels
+  return DifferentPixels(first, second, band) > threshold && DifferentPixels(first, plain, band) > threshold &&
+         DifferentPixels(second, plain, band) > threshold;
+}
+
+bool Show::RosterHasSeats(const std::vector<std::string>& seats) {
+  const std::set<std::string> wanted(seats.begin(), seats.end());
+  return WaitUntil(
+      [&] {
+        roster_bytes_ += watcher_.Receive(100ms);
+        std::set<std::string> latest;
+        bool any = false;
+        for (const std::string& message : wire::SplitClientRead(roster_bytes_)) {
+          if (wire::ReadClientMessage(message).kind != wire::ClientMessageKind::Roster) continue;
+          latest.clear();
+          any = true;
+          for (const auto& entry : wire::ReadRosterEntries(message)) latest.insert(entry.seat_text);
+        }
+        return any && latest == wanted;
+      },
+      15s, 50ms);
+}
+
+bool Show::ScreenLeaves(Screen& screen) {
+  if (!PressKeys(screen.display->display(), kScreenLeaveKeys)) return false;
+  const bool hidden = WaitUntil([&] { return SeenOn(screen) == Background::None; }, 10s, 100ms);
+  SavePicture(screen, "left", "no score window (it has left)");
+  return hidden && RosterHasSeats({"1", "5"});
+}
+
+bool Show::ServerStopReturnsScreensToDisconnected() {
+  server_->Stop();
+  bool all = true;
+  for (auto& screen : screens_) {
+    const bool disconnected = WaitUntil(
+        [&] {
+          return SeenOn(screen) == Background::None &&
+                 !WindowMapped(screen.display->display(), kConnectedTitlePart);
+        },
+        10s, 100ms);
+    SavePicture(screen, "server-stopped", "no score window (disconnected)");
+    all = all && disconnected;
+  }
+  return all;
+}
+
+}  // namespace show

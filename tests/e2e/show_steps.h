@@ -1,0 +1,59 @@
+// The steps of the show and how each is seen on the screens.
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "raw_peer.h"
+#include "xvfb.h"
+
+namespace show {
+
+// The three full-screen backgrounds a screen can show.
+enum class Background { UnitAndScore, ScoreAlone, Splash, None };
+const char* Describe(Background background);
+
+class Show {
+ public:
+  Show(std::string bin_dir, std::string out_dir, bool check);
+  ~Show();
+  bool Play();
+
+ private:
+  struct Screen {
+    int seat = 0;
+    std::unique_ptr<testsupport::Xvfb> display;
+    std::unique_ptr<testsupport::ChildProcess> client;
+    std::string folder;
+  };
+
+  bool SetUpHall();
+  bool StartServer();
+  bool StartScreens();
+  bool PressServerHotKey(const std::string& keys);
+  bool ClickScoreAlone();
+  bool AllScreensShow(Background expected, const std::string& step);
+  bool ScreensShowDifferentText();
+  bool RosterHasSeats(const std::vector<std::string>& seats);
+  bool ScreenLeaves(Screen& screen);
+  bool ServerStopReturnsScreensToDisconnected();
+
+  Background SeenOn(const Screen& screen) const;
+  void SavePicture(const Screen& screen, const std::string& step, const std::string& what);
+  bool Step(const std::string& what, bool seen);
+
+  std::string bin_, out_, hall_, pictures_;
+  bool check_;
+  int picture_count_ = 0;
+  std::unique_ptr<testsupport::Xvfb> server_display_;
+  std::unique_ptr<testsupport::ChildProcess> server_;
+  std::vector<Screen> screens_;
+  testsupport::RawPeer watcher_;
+  std::string roster_bytes_;
+  std::vector<QImage> backgrounds_;  // expected look of each Background, scaled to a screen
+};
+
+}  // namespace show
