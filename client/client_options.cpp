@@ -1,0 +1,43 @@
+#include "client_options.h"
+
+#include <string_view>
+
+namespace client {
+namespace {
+
+// Takes the value of `name` from "--name VALUE" or "--name=VALUE"; false when `args[i]` is not it.
+bool TakeOption(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                std::optional<std::string>& value, std::string& error) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size()) {
+      error = "missing value after " + arg;
+      return true;
+    }
+    value = args[++i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string& error) {
+  ClientOptions options;
+  error.clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (TakeOption(args, i, "--connect", options.connect_address, error)) {
+    } else if (TakeOption(args, i, "--seat", options.seat, error)) {
+    } else {
+      error = "unknown argument: " + args[i];
+    }
+    if (!error.empty()) return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace client

@@ -1,0 +1,98 @@
+#include "reply_state.h"
+
+#include <string>
+#include <vector>
+
+#include "result_fields.h"
+#include "wire_format.h"
+
+namespace client {
+namespace {
+
+void ShowBackground(ScoreView& view, Background image) {
+  if (!view.BackgroundVisible(image)) view.SetBackgroundVisible(image, true);
+}
+
+void HideBackground(ScoreView& view, Background image) {
+  if (view.BackgroundVisible(image)) view.SetBackgroundVisible(image, false);
+}
+
+// Each assignment is made only when it changes something, so an unchanged label is not redrawn.
+void SetWidth(ScoreView& view, ScoreLabel label, int width) {
+  if (view.Box(label).width != width) view.SetLabelWidth(label, width);
+}
+void SetTop(ScoreView& view, ScoreLabel label, int top) {
+  if (view.Box(label).top != top) view.SetLabelTop(label, top);
+}
+void SetHeight(ScoreView& view, ScoreLabel label, int height) {
+  if (view.Box(label).height != height) view.SetLabelHeight(label, height);
+}
+// The font's cell height follows the label's height as it now stands.
+void FitFontToHeight(ScoreView& view, ScoreLabel label) {
+  const LabelBox box = view.Box(label);
+  if (box.font_height != box.height) view.SetLabelFontHeight(label, box.height);
+}
+
+void LayOutUnitAndScore(ScoreView& view) {
+  const UnitAndScoreBoxes boxes = UnitAndScoreGeometry(view.ScreenWidth(), view.ScreenHeight());
+  SetWidth(view, ScoreLabel::Label1, boxes.unit.width);
+  SetWidth(view, ScoreLabel::Label2, boxes.score.width);
+  SetTop(view, ScoreLabel::Label1, boxes.unit.top);
+  SetTop(view, ScoreLabel::Label2, boxes.score.top);
+  SetHeight(view, ScoreLabel::Label1, boxes.unit.height);
+  SetHeight(view, ScoreLabel::Label2, boxes.score.height);
+  FitFontToHeight(view, ScoreLabel::Label2);
+  FitFontToHeight(view, ScoreLabel::Label1);
+}
+
+void LayOutScoreAlone(ScoreView& view) {
+  const LabelBox box = ScoreAloneGeometry(view.ScreenWidth(), view.ScreenHeight());
+  SetWidth(view, ScoreLabel::Label3, box.width);
+  SetTop(view, ScoreLabel::Label3, box.top);
+  SetHeight(view, ScoreLabel::Label3, box.height);
+  FitFontToHeight(view, ScoreLabel::Label3);
+}
+
+void ShowSplash(ScoreView& view) {
+  view.SetCaption(ScoreLabel::Label1, {});
+  view.SetCaption(ScoreLabel::Label2, {});
+  view.SetCaption(ScoreLabel::Label3, {});
+  view.SetBackgroundVisible(Background::Image2, true);
+}
+
+void ShowResult(ScoreView& view, std::string_view result_text) {
+  const std::vector<std::string> fields = SplitResultFields(result_text);
+  if (fields.size() < 2) {
+    view.SetBackgroundVisible(Background::Image2, true);
+    return;
+  }
+  if (TrimBlanks(fields[0]) == "-1") {
+    view.SetCaption(ScoreLabel::Label3, fields[1]);
+    view.SetCaption(ScoreLabel::Label1, {});
+    view.SetCaption(ScoreLabel::Label2, {});
+    HideBackground(view, Background::Image2);
+    HideBackground(view, Background::Image1);
+    ShowBackground(view, Background::Image3);
+    LayOutScoreAlone(view);
+  } else {
+    view.SetCaption(ScoreLabel::Label1, fields[0]);
+    view.SetCaption(ScoreLabel::Label2, fields[1]);
+    view.SetCaption(ScoreLabel::Label3, {});
+    HideBackground(view, Background::Image2);
+    HideBackground(view, Background::Image3);
+    ShowBackground(view, Background::Image1);
+    LayOutUnitAndScore(view);
+  }
+}
+
+}  // namespace
+
+void HandleReply(ScoreView& view, std::string_view message) {
+  const wire::ClientMessage reply = wire::ReadClientMessage(message);
+  if (reply.kind != wire::ClientMessageKind::Reply) return;
+  if (reply.code == wire::ReplyCode::Result) ShowResult(view, reply.result_text);
+  else ShowSplash(view);
+  if (!view.WindowVisible()) view.ShowWindow();
+}
+
+}  // namespace client

@@ -1,0 +1,38 @@
+// What the reply handling may do to the score window. The window implements it; tests use a
+// recording fake.
+#pragma once
+
+#include <string_view>
+
+#include "label_geometry.h"
+
+namespace client {
+
+enum class ScoreLabel { Label1, Label2, Label3 };      // unit name, score, score alone
+enum class Background { Image1, Image2, Image3 };      // unit and score, splash, score alone
+
+class ScoreView {
+ public:
+  virtual ~ScoreView() = default;
+
+  // `text` is the received GBK bytes; an empty text clears the label.
+  virtual void SetCaption(ScoreLabel label, std::string_view text) = 0;
+
+  virtual bool BackgroundVisible(Background image) const = 0;
+  virtual void SetBackgroundVisible(Background image, bool visible) = 0;
+
+  virtual LabelBox Box(ScoreLabel label) const = 0;
+  virtual void SetLabelWidth(ScoreLabel label, int width) = 0;
+  virtual void SetLabelTop(ScoreLabel label, int top) = 0;
+  virtual void SetLabelHeight(ScoreLabel label, int height) = 0;
+  virtual void SetLabelFontHeight(ScoreLabel label, int font_height) = 0;
+
+  virtual bool WindowVisible() const = 0;
+  virtual void ShowWindow() = 0;
+
+  // The primary screen's size in pixels.
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+};
+
+}  // namespace client

@@ -1,0 +1,72 @@
+// The small rules around the windows: settings path, picture folder, address check, error text,
+// command line.
+#include <gtest/gtest.h>
+
+#include "address_check.h"
+#include "client_options.h"
+#include "error_text.h"
+#include "settings_path.h"
+
+namespace client {
+namespace {
+
+TEST(SettingsPathTest, ReplacesOnlyTheFileNamesExtension) {
+  EXPECT_EQ(ReplaceExtension("/opt/board/bin/scoreboard-client", ".ini"), "/opt/board/bin/scoreboard-client.ini");
+  EXPECT_EQ(ReplaceExtension("/opt/v1.2/client", ".ini"), "/opt/v1.2/client.ini");
+  EXPECT_EQ(ReplaceExtension("/opt/client.exe", ".ini"), "/opt/client.ini");
+  EXPECT_EQ(ReplaceExtension("/opt/client.tar.gz", ".ini"), "/opt/client.tar.ini");
+  EXPECT_EQ(ReplaceExtension("client", ".ini"), "client.ini");
+}
+
+TEST(SettingsPathTest, FolderKeepsItsSeparator) {
+  EXPECT_EQ(FolderOf("/opt/board/bin/scoreboard-client"), "/opt/board/bin/");
+  EXPECT_EQ(FolderOf("client"), "");
+}
+
+TEST(AddressCheckTest, OnlyDottedIPv4Addresses) {
+  EXPECT_EQ(ParseDottedIPv4("127.0.0.1"), 0x0100007Fu);
+  EXPECT_TRUE(ParseDottedIPv4("192.168.1.255").has_value());
+  for (const char* bad : {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4 ", "::1", "1.2.3.4.5", "0x7f.0.0.1"})
+    EXPECT_FALSE(ParseDottedIPv4(bad).has_value()) << bad;
+}
+
+TEST(ErrorTextTest, FullStopAfterAnythingThatSortsAboveIt) {
+  EXPECT_EQ(ErrorBoxText("Unable to write to /x/client.ini"), "Unable to write to /x/client.ini.");
+  EXPECT_EQ(ErrorBoxText("Done."), "Done.");
+  EXPECT_EQ(ErrorBoxText("Why?"), "Why?.");  // '?' sorts above '.'
+  EXPECT_EQ(ErrorBoxText("Stop!"), "Stop!");  // '!' sorts below '.'
+  EXPECT_EQ(ErrorBoxText("x-"), "x-");
+  EXPECT_EQ(ErrorBoxText("x/"), "x/.");
+  EXPECT_EQ(ErrorBoxText("\xE5\x9B\xBE"), "\xE5\x9B\xBE.");
+  EXPECT_EQ(ErrorBoxText(""), "");
+}
+
+TEST(ClientOptionsTest, AcceptsBothFormsAndNothing) {
+  std::string error;
+  auto none = ParseClientOptions({}, error);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->connect_address);
+  EXPECT_FALSE(none->seat);
+
+  auto both = ParseClientOptions({"--connect", "10.0.0.5", "--seat=3"}, error);
+  ASSERT_TRUE(both) << error;
+  EXPECT_EQ(both->connect_address, "10.0.0.5");
+  EXPECT_EQ(both->seat, "3");
+
+  auto other = ParseClientOptions({"--seat", "2", "--connect=1.2.3.4"}, error);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->connect_address, "1.2.3.4");
+  EXPECT_EQ(other->seat, "2");
+}
+
+TEST(ClientOptionsTest, RejectsUnknownArgumentsAndMissingValues) {
+  std::string error;
+  EXPECT_FALSE(ParseClientOptions({"--connect"}, error));
+  EXPECT_NE(error.find("--connect"), std::string::npos);
+  EXPECT_FALSE(ParseClientOptions({"--bogus"}, error));
+  EXPECT_NE(error.find("--bogus"), std::string::npos);
+  EXPECT_FALSE(ParseClientOptions({"--connectx=1"}, error));
+}
+
+}  // namespace
+}  // namespace client
