@@ -1,0 +1,73 @@
+#include "poll_answer.h"
+
+#include <charconv>
+
+#include "wire_format.h"
+
+namespace server {
+
+bool IsAllDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string_view TrimControls(std::string_view text) {
+  auto is_control = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && is_control(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_control(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && line[pos] == '\t') ++pos;
+    if (pos == line.size()) break;
+    const std::size_t begin = pos;
+    while (pos < line.size() && line[pos] != '\t') {
+      const char c = line[pos++];
+      if (c != '\'' && c != '"') continue;
+      while (pos < line.size() && line[pos] != c) ++pos;
+      if (pos < line.size()) ++pos;  // the closing quote
+    }
+    fields.push_back(line.substr(begin, pos - begin));
+  }
+  return fields;
+}
+
+std::string ResultTextOf(std::string_view line, ResultTextChoice choice) {
+  const std::vector<std::string_view> fields = SplitFields(line);
+  if (fields.size() < 3) return {};
+  std::string text;
+  switch (choice) {
+    case ResultTextChoice::UnitName: text.append(fields[0]); break;
+    case ResultTextChoice::SecondName: text.append(fields[1]); break;
+    case ResultTextChoice::ScoreOnly: text.append("-1"); break;
+  }
+  text.append(",").append(fields[2]);
+  return text;
+}
+
+std::optional<std::string> AnswerPoll(std::string_view poll, std::string_view display_mode,
+                                      const std::optional<std::string>& seat_text, const ResultTable& table,
+                                      ResultTextChoice choice) {
+  // A poll without its seat byte has no room for a reply code in the replies built from it;
+  // the screens never send one, and it gets no answer.
+  if (poll.size() < wire::kSignatureLength + 1) return std::nullopt;
+  if (display_mode == kSplashMode) return wire::BuildSplashReply(poll);
+  if (display_mode != kResultMode) return std::nullopt;
+
+  const std::string_view seat = TrimControls(seat_text ? std::string_view(*seat_text) : std::string_view());
+  if (seat.empty() || !IsAllDigits(seat)) return std::nullopt;
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(seat.data(), seat.data() + seat.size(), number);
+  if (error != std::errc() || number > table.LineCount()) return wire::BuildEmptyReply(poll);
+
+  const std::string text = ResultTextOf(TrimControls(table.Line(number)), choice);
+  if (text.empty()) return wire::BuildEmptyReply(poll);
+  return wire::BuildResultReply(poll, text);
+}
+
+}  // namespace server

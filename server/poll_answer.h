@@ -1,0 +1,42 @@
+// What the server answers to a poll: nothing, a splash reply, an empty reply or the polling
+// seat's line of the result table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result_table.h"
+
+namespace server {
+
+// The display modes that lead to answers; every other mode text, the empty one included, leads
+// to none.
+inline constexpr std::string_view kSplashMode = "A";
+inline constexpr std::string_view kResultMode = "B";
+
+// Which name goes with the score.
+enum class ResultTextChoice { UnitName, SecondName, ScoreOnly };
+
+// True when every byte is a decimal digit; true for the empty text.
+bool IsAllDigits(std::string_view text);
+
+// Without bytes of code 32 or below at either end.
+std::string_view TrimControls(std::string_view text);
+
+// Fields separated by runs of tabs (no empty fields). A ' or " opens a quoted stretch up to the
+// next quote of the same kind or the end of the line; tabs in it do not split, and the quotes
+// stay in the field.
+std::vector<std::string_view> SplitFields(std::string_view line);
+
+// The result text for a table line, empty when the line has fewer than three fields.
+std::string ResultTextOf(std::string_view line, ResultTextChoice choice);
+
+// The reply to `poll` (whole, with its signature), or nullopt when none is sent. `seat_text` is
+// that of the polling connection's first seat record, nullopt when it has none.
+std::optional<std::string> AnswerPoll(std::string_view poll, std::string_view display_mode,
+                                      const std::optional<std::string>& seat_text, const ResultTable& table,
+                                      ResultTextChoice choice);
+
+}  // namespace server

@@ -1,0 +1,32 @@
+#include "result_table.h"
+
+#include <algorithm>
+
+namespace server {
+
+void ResultTable::Load(std::string_view file_bytes) {
+  Clear();
+  text_.assign(file_bytes.substr(0, file_bytes.find('\0')));
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (text_[i] != '\r' && text_[i] != '\n') continue;
+    lines_.push_back({begin, i - begin});
+    if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+    begin = i + 1;
+  }
+  // The piece after the last break is a line of its own unless it is empty.
+  if (begin < text_.size()) lines_.push_back({begin, text_.size() - begin});
+}
+
+void ResultTable::Clear() {
+  text_.clear();
+  lines_.clear();
+}
+
+std::string_view ResultTable::Line(std::size_t n) const {
+  if (n < 1 || n > lines_.size()) return {};
+  const Span& span = lines_[n - 1];
+  return std::string_view(text_).substr(span.begin, std::min(span.length, kMaxLineLength));
+}
+
+}  // namespace server

@@ -1,0 +1,114 @@
+#include "seat_registry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "wire_format.h"
+
+namespace server {
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> SeatNumberOf(std::string_view seat_text) {
+  std::string_view text = seat_text.substr(0, seat_text.find('\0'));
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+
+  int base = 10;
+  if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
+    base = 16;
+    ++pos;
+  } else if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+    base = 16;
+    pos += 2;
+  }
+  if (pos == text.size()) return std::nullopt;
+
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t magnitude = 0;
+  for (; pos < text.size(); ++pos) {
+    const int digit = HexDigitValue(text[pos]);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    magnitude = magnitude * base + digit;
+    if (magnitude > limit) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+SeatVerdict JudgeSeatText(std::string_view seat_text) {
+  if (seat_text.size() > wire::kMaxSeatTextLength) return SeatVerdict::TooLong;
+  const std::optional<std::int32_t> number = SeatNumberOf(seat_text);
+  if (!number) return SeatVerdict::NotANumber;
+  if (*number < 1 || *number > 5) return SeatVerdict::OutOfRange;
+  return SeatVerdict::Accepted;
+}
+
+std::string SeatLine(std::string_view prefix, std::string_view seat_text, std::string_view separator,
+                     SocketHandle handle) {
+  std::string line;
+  line.reserve(prefix.size() + seat_text.size() + separator.size() + 11);
+  line.append(prefix).append(seat_text).append(separator).append(std::to_string(handle));
+  return line;
+}
+
+void SeatRegistry::Append(std::string_view seat_text, SocketHandle handle, std::string_view prefix,
+                          std::string_view separator) {
+  records_.push_back(SeatRecord{std::string(seat_text), handle});
+  lines_.push_back(SeatLine(prefix, seat_text, separator, handle));
+}
+
+bool SeatRegistry::Remove(std::string_view seat_text, SocketHandle handle, std::string_view prefix,
+                          std::string_view separator) {
+  const auto record = std::find_if(records_.begin(), records_.end(), [&](const SeatRecord& r) {
+    return r.handle == handle && r.seat_text == seat_text;
+  });
+  const bool found = record != records_.end();
+  if (found) records_.erase(record);
+  const std::string wanted = SeatLine(prefix, seat_text, separator, handle);
+  const auto line = std::find(lines_.begin(), lines_.end(), wanted);
+  if (line != lines_.end()) lines_.erase(line);
+  return found;
+}
+
+std::size_t SeatRegistry::RemoveConnection(SocketHandle handle, std::string_view separator) {
+  const std::size_t before = records_.size();
+  std::erase_if(records_, [handle](const SeatRecord& r) { return r.handle == handle; });
+  std::string tail(separator);
+  tail += std::to_string(handle);
+  std::erase_if(lines_, [&tail](const std::string& line) { return EndsWith(line, tail); });
+  return before - records_.size();
+}
+
+void SeatRegistry::Clear() {
+  records_.clear();
+  lines_.clear();
+}
+
+std::optional<std::string> SeatRegistry::SeatTextOf(SocketHandle handle) const {
+  for (const SeatRecord& record : records_)
+    if (record.handle == handle) return record.seat_text;
+  return std::nullopt;
+}
+
+std::string SeatRegistry::Roster() const {
+  std::vector<wire::RosterEntry> entries;
+  entries.reserve(records_.size());
+  for (const SeatRecord& record : records_) entries.push_back({record.seat_text, record.handle});
+  return wire::BuildRoster(entries);
+}
+
+}  // namespace server
