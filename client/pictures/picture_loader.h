@@ -1,0 +1,39 @@
+// The score window's pictures as QImages: the built-in ones (resources under :/pictures/) and the
+// picture files beside the program. JPEGs go through libjpeg (jpeg_decoder.h); the logo is the
+// first frame of a GIF.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <stdexcept>
+
+namespace pictures {
+
+// The built-in pictures (formats and colours: README.md beside this file).
+inline constexpr char kUnitScorePicture[] = ":/pictures/unit_score.jpg";  // Image1: unit and score
+inline constexpr char kScorePicture[] = ":/pictures/score.jpg";           // Image3: score alone
+inline constexpr char kSplashPicture[] = ":/pictures/splash.jpg";         // Image2: splash
+inline constexpr char kLogoPicture[] = ":/pictures/logo.gif";             // Image4: logo
+
+// A picture that cannot be loaded. what() is UTF-8 and reads as a sentence for the program's
+// standard error box: `Cannot open file "<path>". <reason>` or `Cannot load picture "<path>". <reason>`.
+class PictureError : public std::runtime_error {
+ public:
+  explicit PictureError(const QString& text) : std::runtime_error(text.toStdString()) {}
+  QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Makes the built-in pictures reachable under :/pictures/. The loaders below do this themselves;
+// call it only to open the resources some other way.
+void RegisterBuiltInPictures();
+
+// A JPEG file or resource as an opaque QImage (Format_RGB32). With a minimum size, libjpeg decodes
+// at the smallest scale (1/8 .. 1) not below it. Throws PictureError.
+QImage LoadJpeg(const QString& path, QSize min_size = QSize());
+
+// The first frame of a GIF file or resource, its transparent colour turned into alpha 0
+// (Format_ARGB32_Premultiplied). Further frames are never read. Throws PictureError.
+QImage LoadGifFirstFrame(const QString& path);
+
+}  // namespace pictures

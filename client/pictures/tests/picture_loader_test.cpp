@@ -1,0 +1,161 @@
+#include "picture_loader.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <string>
+
+#include "jpeg_test_support.h"
+
+namespace {
+
+using pictures::LoadGifFirstFrame;
+using pictures::LoadJpeg;
+using pictures::PictureError;
+
+QByteArray ResourceBytes(const char* path) {
+  pictures::RegisterBuiltInPictures();
+  QFile file(QString::fromUtf8(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  return file.readAll();
+}
+
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+
+Mean MeanOf(const QImage& image, QRect area) {
+  Mean m;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      m.r += qRed(p);
+      m.g += qGreen(p);
+      m.b += qBlue(p);
+    }
+  }
+  const double n = static_cast<double>(area.width()) * area.height();
+  return {m.r / n, m.g / n, m.b / n};
+}
+
+// The corner squares, 3 % of the width on a side, where neither labels nor logo ever lie.
+std::vector<QRect> Corners(QSize size) {
+  const int side = size.width() * 3 / 100;
+  return {QRect(0, 0, side, side), QRect(size.width() - side, 0, side, side),
+          QRect(0, size.height() - side, side, side),
+          QRect(size.width() - side, size.height() - side, side, side)};
+}
+
+struct BuiltIn {
+  const char* path;
+  int width;
+  int height;
+  bool progressive;
+  bool (*dominant)(const Mean&);
+};
+
+void PrintTo(const BuiltIn& b, std::ostream* os) {
+  *os << b.path;
+}
+
+class BuiltInPictureTest : public ::testing::TestWithParam<BuiltIn> {};
+
+TEST_P(BuiltInPictureTest, HasItsFormatSizeAndColour) {
+  const QByteArray data = ResourceBytes(GetParam().path);
+  const auto header = pictures::testing::ReadJpegHeader(std::string_view(data.constData(), data.size()));
+  EXPECT_EQ(header.width, GetParam().width);
+  EXPECT_EQ(header.height, GetParam().height);
+  EXPECT_EQ(header.progressive, GetParam().progressive);
+
+  const QImage image = LoadJpeg(QString::fromUtf8(GetParam().path));
+  ASSERT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+  for (const QRect& corner : Corners(image.size())) {
+    const Mean m = MeanOf(image, corner);
+    EXPECT_TRUE(GetParam().dominant(m))
+        << "corner at " << corner.x() << "," << corner.y() << ": " << m.r << " " << m.g << " " << m.b;
+  }
+  // Stretched to a wide screen, the corners still tell the pictures apart.
+  const QImage stretched = image.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  for (const QRect& corner : Corners(stretched.size()))
+    EXPECT_TRUE(GetParam().dominant(MeanOf(stretched, corner)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, BuiltInPictureTest,
+    ::testing::Values(BuiltIn{pictures::kUnitScorePicture, 1024, 768, true,
+                              [](const Mean& m) { return m.b > 1.8 * m.g && m.b > 3 * m.r; }},
+                      BuiltIn{pictures::kScorePicture, 1024, 768, true,
+                              [](const Mean& m) { return m.g > 1.5 * m.b && m.g > 2 * m.r; }},
+                      BuiltIn{pictures::kSplashPicture, 1178, 768, false,
+                              [](const Mean& m) { return m.r > 3 * m.g && m.r > 3 * m.b; }}),
+    [](const auto& p) { return std::to_string(p.index); });
+
+TEST(PictureLoader, LogoIsTheFirstOfFourFramesWithItsTransparentColour) {
+  QImageReader reader(QString::fromUtf8(pictures::kLogoPicture));
+  EXPECT_EQ(reader.format(), "gif");
+  EXPECT_EQ(reader.imageCount(), 4);
+
+  const QImage logo = LoadGifFirstFrame(QString::fromUtf8(pictures::kLogoPicture));
+  ASSERT_EQ(logo.size(), QSize(515, 193));
+  ASSERT_TRUE(logo.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0) << "outside the badge's rounded corner";
+  EXPECT_EQ(qAlpha(logo.pixel(514, 192)), 0);
+  EXPECT_EQ(qAlpha(logo.pixel(257, 96)), 255) << "the badge itself";
+}
+
+TEST(PictureLoader, MinimumSizeLetsLibjpegScaleDown) {
+  const QImage image = LoadJpeg(QString::fromUtf8(pictures::kSplashPicture), QSize(300, 200));
+  EXPECT_EQ(image.size(), QSize(442, 288));  // 3/8 of 1178 x 768, rounded up
+  EXPECT_EQ(image.format(), QImage::Format_RGB32);
+}
+
+class PictureFileTest : public ::testing::Test {
+ protected:
+  QString Put(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PictureFileTest, LoadsAPictureFileWithAChineseName) {
+  const std::string jpeg = pictures::testing::EncodeJpeg(40, 30, [](int, int) {
+    return pictures::testing::Rgb{200, 10, 10};
+  });
+  const QString path =
+      Put(QStringLiteral("分值.jpg"), QByteArray(jpeg.data(), static_cast<qsizetype>(jpeg.size())));
+  const QImage image = LoadJpeg(path);
+  ASSERT_EQ(image.size(), QSize(40, 30));
+  EXPECT_NEAR(qRed(image.pixel(20, 15)), 200, 12);
+}
+
+TEST_F(PictureFileTest, ErrorsNameTheFileAndTheReason) {
+  const QString missing = dir_.filePath(QStringLiteral("竞赛.jpg"));
+  try {
+    LoadJpeg(missing);
+    FAIL() << "loaded a missing file";
+  } catch (const PictureError& e) {
+    EXPECT_EQ(e.text(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
+  }
+
+  const QString not_jpeg = Put(QStringLiteral("分值.jpg"), QByteArray("\x89PNG\r\n\x1a\n0000", 12));
+  try {
+    LoadJpeg(not_jpeg);
+    FAIL() << "loaded a PNG header as a JPEG";
+  } catch (const PictureError& e) {
+    EXPECT_EQ(
+        e.text(),
+        QStringLiteral("Cannot load picture \"%1\". Not a JPEG file: starts with 0x89 0x50").arg(not_jpeg));
+  }
+
+  EXPECT_THROW(LoadGifFirstFrame(dir_.filePath(QStringLiteral("logo.gif"))), PictureError);
+  EXPECT_THROW(LoadGifFirstFrame(Put(QStringLiteral("bad.gif"), QByteArray("GIF89a\x01"))), PictureError);
+}
+
+}  // namespace
