@@ -2,6 +2,12 @@
 // the default when the file, section or key is missing; a write creates what it needs and leaves
 // every other line as it was. Section and key names match without regard to ASCII case.
 // Bytes on disk are GBK and are handed out unconverted.
+//
+// As the Windows profile functions do: blanks around names and values are dropped, a value in a
+// matching pair of quotes loses them, only the first section of a name (and its first key of a
+// name) counts, and any of CR LF, LF or CR ends a line; new lines end in CR LF.
+// A write replaces the whole file at once (temporary file, then rename). A file or folder with no
+// write permission bit is read-only even for root, like the Windows read-only attribute.
 #pragma once
 
 #include <stdexcept>
@@ -27,7 +33,8 @@ class ProfileFile {
   // The value (at most kMaxValueLength bytes), or `default_value` when file, section or key is missing.
   std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) const;
 
-  // Throws ProfileWriteError when the file cannot be written.
+  // Throws ProfileWriteError when the file cannot be written. A value ends at its first line break,
+  // which would otherwise start lines of its own.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
