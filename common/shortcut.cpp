@@ -1,17 +1,22 @@
 #include "shortcut.h"
 
-#include <cctype>
+#include <string>
 
 namespace shortcut {
 namespace {
 
 const KeyNameProvider* g_provider = nullptr;
 
+// Only ASCII letters fold: texts are GBK bytes, and a locale-aware toupper could turn a byte of
+// a double-byte character into another (the programs run under the user's locale).
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
 }
 
@@ -23,22 +28,38 @@ bool TakePrefix(std::string_view& text, std::string_view prefix) {
 
 std::optional<std::string> FixedName(std::uint16_t vk) {
   switch (vk) {
-    case 8: return "BkSp";
-    case 9: return "Tab";
-    case 13: return "Enter";
-    case 27: return "Esc";
-    case 32: return "Space";
-    case 33: return "PgUp";
-    case 34: return "PgDn";
-    case 35: return "End";
-    case 36: return "Home";
-    case 37: return "Left";
-    case 38: return "Up";
-    case 39: return "Right";
-    case 40: return "Down";
-    case 45: return "Ins";
-    case 46: return "Del";
-    default: break;
+    case 8:
+      return "BkSp";
+    case 9:
+      return "Tab";
+    case 13:
+      return "Enter";
+    case 27:
+      return "Esc";
+    case 32:
+      return "Space";
+    case 33:
+      return "PgUp";
+    case 34:
+      return "PgDn";
+    case 35:
+      return "End";
+    case 36:
+      return "Home";
+    case 37:
+      return "Left";
+    case 38:
+      return "Up";
+    case 39:
+      return "Right";
+    case 40:
+      return "Down";
+    case 45:
+      return "Ins";
+    case 46:
+      return "Del";
+    default:
+      break;
   }
   if (vk >= '0' && vk <= '9') return std::string(1, static_cast<char>(vk));
   if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk));
@@ -53,7 +74,9 @@ bool InFixedTable(std::uint16_t vk) {
 
 }  // namespace
 
-void SetKeyNameProvider(const KeyNameProvider* provider) { g_provider = provider; }
+void SetKeyNameProvider(const KeyNameProvider* provider) {
+  g_provider = provider;
+}
 
 std::optional<std::string> KeyName(std::uint16_t vk) {
   if (auto name = FixedName(vk)) return name;
@@ -64,10 +87,14 @@ std::optional<std::string> KeyName(std::uint16_t vk) {
 ShortCut ShortCutFromText(std::string_view text) {
   ShortCut modifiers = 0;
   for (;;) {
-    if (TakePrefix(text, "Shift+")) modifiers |= kShiftBit;
-    else if (TakePrefix(text, "^") || TakePrefix(text, "Ctrl+")) modifiers |= kCtrlBit;
-    else if (TakePrefix(text, "Alt+")) modifiers |= kAltBit;
-    else break;
+    if (TakePrefix(text, "Shift+"))
+      modifiers |= kShiftBit;
+    else if (TakePrefix(text, "^") || TakePrefix(text, "Ctrl+"))
+      modifiers |= kCtrlBit;
+    else if (TakePrefix(text, "Alt+"))
+      modifiers |= kAltBit;
+    else
+      break;
   }
   if (text.empty()) return 0;
   // Codes from 8 upward, first match wins: the main keyboard's digits (48-57) come before the

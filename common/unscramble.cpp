@@ -16,8 +16,10 @@ unsigned ReadPair(std::string_view pair) {
   unsigned value = 0;
   for (char c : pair) {
     const int digit = HexDigit(c);
-    if (digit < 0) value = 0x100;  // marks failure below
-    else value = value * 16 + static_cast<unsigned>(digit);
+    if (digit < 0)
+      value = 0x100;  // marks failure below
+    else
+      value = value * 16 + static_cast<unsigned>(digit);
   }
   if (pair.empty() || value > 0xFF)
     throw ConversionError("'$" + std::string(pair) + "' is not a valid integer value");

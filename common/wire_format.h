@@ -14,7 +14,7 @@
 namespace wire {
 
 constexpr std::size_t kSignatureLength = 16;
-constexpr std::size_t kReplyHeaderLength = 18;  // signature, seat byte, reply code
+constexpr std::size_t kReplyHeaderLength = 18;   // signature, seat byte, reply code
 constexpr std::size_t kRosterHeaderLength = 20;  // signature, 32-bit count
 constexpr std::size_t kMaxSeatTextLength = 255;  // a seat record's counted name
 
@@ -36,11 +36,19 @@ bool HasSignature(std::string_view message, Signature signature);
 
 // Register, leave and poll share one layout: signature, seat text, 0.
 std::string BuildSeatMessage(Signature signature, std::string_view seat_text);
-inline std::string BuildRegister(std::string_view seat) { return BuildSeatMessage(kRegisterSignature, seat); }
-inline std::string BuildLeave(std::string_view seat) { return BuildSeatMessage(kLeaveSignature, seat); }
-inline std::string BuildPoll(std::string_view seat) { return BuildSeatMessage(kPollSignature, seat); }
+inline std::string BuildRegister(std::string_view seat) {
+  return BuildSeatMessage(kRegisterSignature, seat);
+}
+inline std::string BuildLeave(std::string_view seat) {
+  return BuildSeatMessage(kLeaveSignature, seat);
+}
+inline std::string BuildPoll(std::string_view seat) {
+  return BuildSeatMessage(kPollSignature, seat);
+}
 
-// Replies are built from the poll they answer (L = poll.size()).
+// Replies are built from the poll they answer (L = poll.size()). A poll shorter than 17 bytes
+// leaves no room for the reply code in L + 1 bytes: its splash and empty replies are padded
+// with 0 to 18 bytes.
 // Splash: L + 1 bytes, bytes 0..16 from the poll, byte 17 = 10, the rest 0.
 std::string BuildSplashReply(std::string_view poll);
 // Empty: the poll's L bytes and one 0 byte, then byte 17 = 11.
@@ -60,8 +68,9 @@ std::string BuildRoster(const std::vector<RosterEntry>& entries);
 // The entries of a roster message, by the reading rules: count at 16 (0 or less: none),
 // a seat text over 255 bytes is skipped (still counted), reading stops for good at a seat
 // text without its 0 byte or a handle that does not fit.
-// `consumed`, when given, receives the offset just past the last byte the reader used
-// (the 16-byte signature and count included), i.e. the roster's length as its entries give it.
+// `consumed`, when given, receives the roster's length as its count and entries give it: the
+// offset just past the last counted entry (20 for a count of 0 or less), or the whole message
+// when reading stops early (fewer than 20 bytes, a seat text without its 0, a cut-off handle).
 std::vector<RosterEntry> ReadRosterEntries(std::string_view message, std::size_t* consumed = nullptr);
 
 // ---- The server's reading rule -------------------------------------------------------------
