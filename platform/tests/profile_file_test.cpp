@@ -112,29 +112,37 @@ TEST_F(ProfileFileTest, WriteCreatesFileSectionAndKey) {
   EXPECT_EQ(file.ReadString(kGbkSection, kGbkKey, ""), "clRed");
 }
 
-TEST_F(ProfileFileTest, WriteReplacesOnlyTheValueAndLeavesOtherLinesAsTheyWere) {
-  Put("; note\n[Other]\nK=keep \r\n\n[s]\r\n  k = old value  \nX=1\r\n\n[Last]\nZ=9");
-  ProfileFile(path_).WriteString("S", "K", "new");
-  EXPECT_EQ(Content(), "; note\n[Other]\nK=keep \r\n\n[s]\r\n  k = new\nX=1\r\n\n[Last]\nZ=9");
+struct WriteCase {
+  const char* name;
+  std::string before;
+  std::string section;
+  std::string key;
+  std::string value;
+  std::string after;
+};
+
+class ProfileWriteTest : public ProfileFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(ProfileWriteTest, Writes) {
+  Put(GetParam().before);
+  ProfileFile(path_).WriteString(GetParam().section, GetParam().key, GetParam().value);
+  EXPECT_EQ(Content(), GetParam().after);
 }
 
-TEST_F(ProfileFileTest, NewKeyGoesAfterTheSectionsLastLine) {
-  Put("[S]\nA=1\n\n[T]\nB=2\n");
-  ProfileFile(path_).WriteString("s", "K", "v");
-  EXPECT_EQ(Content(), "[S]\nA=1\nK=v\r\n\n[T]\nB=2\n");
-}
-
-TEST_F(ProfileFileTest, NewKeyInLastSectionWithoutFinalLineEnd) {
-  Put("[S]\nA=1");
-  ProfileFile(path_).WriteString("S", "K", "v");
-  EXPECT_EQ(Content(), "[S]\nA=1\r\nK=v\r\n");
-}
-
-TEST_F(ProfileFileTest, NewSectionGoesAtTheEnd) {
-  Put("[S]\r\nA=1");
-  ProfileFile(path_).WriteString("T", "K", "v");
-  EXPECT_EQ(Content(), "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWriteTest,
+    ::testing::Values(
+        WriteCase{"OnlyTheValueChanges",
+                  "; note\n[Other]\nK=keep \r\n\n[s]\r\n  k = old value  \nX=1\r\n\n[Last]\nZ=9", "S", "K",
+                  "new", "; note\n[Other]\nK=keep \r\n\n[s]\r\n  k = new\nX=1\r\n\n[Last]\nZ=9"},
+        WriteCase{"NewKeyAfterTheSectionsLastLine", "[S]\nA=1\n\n[T]\nB=2\n", "s", "K", "v",
+                  "[S]\nA=1\nK=v\r\n\n[T]\nB=2\n"},
+        WriteCase{"NewKeyAfterALastLineWithoutEnd", "[S]\nA=1", "S", "K", "v", "[S]\nA=1\r\nK=v\r\n"},
+        WriteCase{"NewSectionAtTheEnd", "[S]\r\nA=1", "T", "K", "v", "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
+        WriteCase{"FirstOfDuplicateSections", "[S]\r\nA=1\r\n[S]\r\nK=1\r\n", "S", "K", "2",
+                  "[S]\r\nA=1\r\nK=2\r\n[S]\r\nK=1\r\n"},
+        WriteCase{"LineBreakInValueCannotAddLines", "", "S", "K", "a\r\n[T]\r\nX=1", "[S]\r\nK=a\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ProfileFileTest, RewriteKeepsTheKeysSpellingAndEmptyValuesStay) {
   ProfileFile file(path_);
@@ -142,12 +150,6 @@ TEST_F(ProfileFileTest, RewriteKeepsTheKeysSpellingAndEmptyValuesStay) {
   file.WriteString("SET", "ADDR", "");
   EXPECT_EQ(Content(), "[Set]\r\nAddr=\r\n");
   EXPECT_EQ(file.ReadString("set", "addr", "DEF"), "");
-}
-
-TEST_F(ProfileFileTest, LineBreakInValueCannotAddLines) {
-  ProfileFile file(path_);
-  file.WriteString("S", "K", "a\r\n[T]\r\nX=1");
-  EXPECT_EQ(Content(), "[S]\r\nK=a\r\n");
 }
 
 TEST_F(ProfileFileTest, WriteKeepsTheFilesModeAndLeavesNoTemporaryFile) {
