@@ -1,0 +1,28 @@
+// Errors that end a handler are shown to the operator in the standard error box, and the program
+// goes on: the error's text with a full stop, the application title as caption, an error icon
+// and OK.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+namespace client {
+
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
+void ShowErrorBox(const std::exception& error);
+
+// Runs one event handler: an exception that escapes it is shown and goes no further.
+template <typename Handler>
+void RunHandler(Handler&& handler) {
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::exception& error) {
+    ShowErrorBox(error);
+  }
+}
+
+}  // namespace client

@@ -1,0 +1,15 @@
+// Texts travel and are stored as GBK bytes; they become Unicode only to be shown, and what the
+// operator types goes back to GBK.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace client {
+
+QString FromGbk(std::string_view bytes);
+std::string ToGbk(const QString& text);
+
+}  // namespace client

@@ -1,0 +1,121 @@
+#include "score_widgets.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <map>
+
+namespace {
+
+QFont BaseScoreFont() {
+  QFont font;
+  // The Hei face the screens were made for; WenQuanYi Zen Hei stands in where it is missing.
+  font.setFamilies({"SimHei", QString::fromUtf8("黑体"), "WenQuanYi Zen Hei", "Noto Sans CJK SC"});
+  font.setBold(true);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+int CellHeight(int pixel_size) {
+  QFont font = BaseScoreFont();
+  font.setPixelSize(pixel_size);
+  return QFontMetrics(font).height();
+}
+
+// The largest pixel size whose cell (ascent plus descent) is not taller than `cell_height`.
+int PixelSizeForCell(int cell_height) {
+  static std::map<int, int> cache;
+  if (auto it = cache.find(cell_height); it != cache.end()) return it->second;
+  int low = 1;
+  int high = cell_height * 2;
+  while (low < high) {
+    const int mid = (low + high + 1) / 2;
+    if (CellHeight(mid) <= cell_height) low = mid;
+    else high = mid - 1;
+  }
+  cache[cell_height] = low;
+  return low;
+}
+
+}  // namespace
+
+QFont ScoreFont(int font_height) {
+  QFont font = BaseScoreFont();
+  if (font_height < 0) font.setPixelSize(-font_height);
+  else if (font_height > 0) font.setPixelSize(PixelSizeForCell(font_height));
+  return font;
+}
+
+TRzBackground::TRzBackground(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void TRzBackground::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  scaled_ = QPixmap();
+  update();
+}
+
+void TRzBackground::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scaled_ = QPixmap();
+}
+
+void TRzBackground::paintEvent(QPaintEvent*) {
+  if (picture_.isNull() || size().isEmpty()) return;
+  if (scaled_.size() != size())
+    scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, scaled_);
+}
+
+TLabel::TLabel(QWidget* parent) : QWidget(parent) { SetFontHeight(0); }
+
+void TLabel::SetCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  update();
+}
+
+void TLabel::SetFontHeight(int font_height) {
+  font_height_ = font_height;
+  paint_font_ = ScoreFont(font_height);
+  update();
+}
+
+void TLabel::SetFontColour(colour::Colour c) {
+  colour_ = c;
+  update();
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+  if (caption_.isEmpty()) return;
+  QPainter painter(this);
+  painter.setFont(paint_font_);
+  painter.setPen(QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(colour_) | 0xFF000000u)));
+  // No mnemonic flag: "&" is drawn as it stands.
+  painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextExpandTabs, caption_);
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(rect(), picture_);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (OnMouseDown) OnMouseDown(event->buttons(), at.x(), at.y());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (OnMouseMove) OnMouseMove(event->buttons(), at.x(), at.y());
+}
