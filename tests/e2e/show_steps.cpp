@@ -83,7 +83,7 @@ Show::Show(std::string bin_dir, std::string out_dir, bool check)
     : bin_(std::move(bin_dir)), out_(std::move(out_dir)), check_(check) {
   hall_ = out_ + "/hall";
   pictures_ = out_ + "/pictures";
-  for (const char* name : {"unit_score.jpg", "score_alone.jpg", "splash.jpg"}) {
+  for (const char* name : {"unit_score.jpg", "score.jpg", "splash.jpg"}) {
     QImage picture(QString::fromStdString(std::string(SCOREBOARD_PICTURES_DIR) + "/" + name));
     backgrounds_.push_back(picture.scaled(kScreenWidth, kScreenHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                .convertToFormat(QImage::Format_RGB32));
