@@ -197,6 +197,10 @@ void TFrmmain::FormCreate() {
 }
 
 void TFrmmain::showEvent(QShowEvent* event) {
+  if (!shown_once_) {
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+      move(desktop->availableGeometry().center() - rect().center());
+  }
   QWidget::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;

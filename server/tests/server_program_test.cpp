@@ -1,0 +1,342 @@
+// The real server program, driven from outside: raw TCP peers on its fixed port, result files
+// beside a copy of the program, and its hotkeys pressed on a private X display.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "raw_peer.h"
+#include "wait.h"
+#include "x11_tools.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RawPeer;
+
+constexpr std::uint16_t kPort = 6688;
+constexpr const char* kClearKeys = "ctrl+shift+alt+s";
+constexpr const char* kLoadKeys = "ctrl+shift+alt+r";
+constexpr const char* kWindowTitle = "比分服务";
+
+std::string Sig(int even, int odd) {
+  std::string s;
+  for (int i = 0; i < 8; ++i) s += {static_cast<char>(even), static_cast<char>(odd)};
+  return s;
+}
+const std::string kRegister = Sig(14, 10);
+const std::string kLeave = Sig(10, 14);
+const std::string kPoll = Sig(15, 10);
+const std::string kRoster = Sig(10, 15);
+
+std::string Msg(const std::string& signature, const std::string& seat) { return signature + seat + '\0'; }
+
+// The seat texts of a roster, with the handles left out (they are the server's descriptors).
+std::vector<std::string> RosterSeats(const std::string& roster) {
+  std::vector<std::string> seats;
+  if (roster.size() < 20 || roster.compare(0, 16, kRoster) != 0) return {"<not a roster>"};
+  std::int32_t count = 0;
+  std::memcpy(&count, roster.data() + 16, 4);
+  std::size_t pos = 20;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t end = roster.find('\0', pos);
+    if (end == std::string::npos || end + 5 > roster.size()) return {"<cut roster>"};
+    seats.push_back(roster.substr(pos, end - pos));
+    pos = end + 5;
+  }
+  if (pos != roster.size()) seats.push_back("<trailing bytes>");
+  return seats;
+}
+
+std::size_t RosterLength(const std::vector<std::string>& seats) {
+  std::size_t n = 20;
+  for (const std::string& s : seats) n += s.size() + 5;
+  return n;
+}
+
+class ServerProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = new testsupport::Xvfb(); }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+
+  void SetUp() override { binary_ = testsupport::CopyInto(SCOREBOARD_SERVER_BINARY, dir_.path()); }
+
+  std::map<std::string, std::string> Environment() const {
+    return {{"DISPLAY", display_->display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir_.path()}};
+  }
+
+  void StartServer() {
+    server_ = std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{binary_}, Environment(),
+                                                          dir_.path(), dir_ / "server.log");
+  }
+
+  void WriteResults(const std::string& bytes, const std::string& name = "scoreboard-result1.txt") {
+    testsupport::WriteFile(dir_ / name, bytes);
+  }
+
+  RawPeer Connect() {
+    RawPeer peer;
+    EXPECT_TRUE(peer.Connect(kPort, 15s));
+    return peer;
+  }
+
+  // Registers `seat` and takes the roster that answers it, which lists `expected` seats.
+  void Register(RawPeer& peer, const std::string& seat, const std::vector<std::string>& expected) {
+    peer.Send(Msg(kRegister, seat));
+    EXPECT_EQ(RosterSeats(peer.ReceiveExactly(RosterLength(expected))), expected);
+  }
+
+  std::string NextRoster(RawPeer& peer, const std::vector<std::string>& expected) {
+    return peer.ReceiveExactly(RosterLength(expected));
+  }
+
+  // Presses `keys` and polls until exactly `expected` answers a poll. Hotkeys and polls reach
+  // the server in no fixed order, so this keeps polling until the new mode shows; once one poll
+  // gets exactly one reply, no earlier reply is still on its way.
+  bool PressAndPoll(const std::string& keys, RawPeer& peer, const std::string& seat, const std::string& expected) {
+    EXPECT_TRUE(testsupport::PressKeys(display_->display(), keys));
+    return testsupport::WaitUntil(
+        [&] {
+          peer.Send(Msg(kPoll, seat));
+          return peer.Receive(300ms, 100ms) == expected;
+        },
+        15s, 0ms);
+  }
+
+  static std::string Splash(char seat) { return kPoll + seat + std::string("\x0A\0", 2); }
+  static std::string Empty(char seat) { return kPoll + seat + std::string("\x0B\0", 2); }
+
+  static testsupport::Xvfb* display_;
+  testsupport::TempDir dir_;
+  std::string binary_;
+  std::unique_ptr<testsupport::ChildProcess> server_;
+};
+
+testsupport::Xvfb* ServerProgram::display_ = nullptr;
+
+TEST_F(ServerProgram, ListensFromTheStartAndAnswersNothingBeforeAHotkey) {
+  StartServer();
+  RawPeer a = Connect();
+  Register(a, "2", {"2"});
+  // No display mode yet: the poll gets no answer, so the next thing to arrive is the roster of
+  // the seat registered after it.
+  a.Send(Msg(kPoll, "2"));
+  RawPeer b = Connect();
+  b.Send(Msg(kRegister, "3"));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"2", "3"})), (std::vector<std::string>{"2", "3"}));
+}
+
+TEST_F(ServerProgram, ClearingHotkeyBringsSplashRepliesToAnyPoll) {
+  StartServer();
+  RawPeer registered = Connect();
+  Register(registered, "4", {"4"});
+  EXPECT_TRUE(PressAndPoll(kClearKeys, registered, "4", Splash('4')));
+
+  RawPeer stranger = Connect();  // never registered
+  stranger.Send(Msg(kPoll, "9"));
+  EXPECT_EQ(stranger.ReceiveExactly(19), Splash('9'));
+}
+
+TEST_F(ServerProgram, LoadingHotkeyAnswersEachSeatFromItsLineOfTheFirstResultFile) {
+  WriteResults("Unit1\tU1\t10\r\nUnit2\t\tU2\t20\r\nonly\ttwo\r\n");
+  StartServer();
+  RawPeer two = Connect();
+  Register(two, "2", {"2"});
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, two, "2", kPoll + "2\x0FU2,20"));
+
+  RawPeer three = Connect();
+  three.Send(Msg(kRegister, "3"));
+  NextRoster(two, {"2", "3"});
+  NextRoster(three, {"2", "3"});
+  three.Send(Msg(kPoll, "3"));
+  EXPECT_EQ(three.ReceiveExactly(19), Empty('3'));  // two fields only
+
+  RawPeer five = Connect();
+  five.Send(Msg(kRegister, "5"));
+  NextRoster(five, {"2", "3", "5"});
+  five.Send(Msg(kPoll, "5"));
+  EXPECT_EQ(five.ReceiveExactly(19), Empty('5'));  // beyond the last line
+
+  // Back to splash mode, and the table is gone.
+  EXPECT_TRUE(PressAndPoll(kClearKeys, two, "2", Splash('2')));
+}
+
+TEST_F(ServerProgram, RadioButtonsChooseTheNameAndTheResultFile) {
+  WriteResults("Unit1\tU1\t10\n");
+  WriteResults("Other1\tO1\t30\n", "scoreboard-result2.txt");
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0FU1,10"));
+
+  QRect window;
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
+    return !window.isEmpty();
+  }));
+  // The choice is read at every poll: the score alone, with no new press.
+  const QPoint score_only = window.topLeft() + QPoint(2 + 111 + 8, 329 + 14 + 8);
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), score_only.x(), score_only.y()));
+  EXPECT_TRUE(testsupport::WaitUntil([&] {
+    one.Send(Msg(kPoll, "1"));
+    return one.Receive(300ms, 100ms) == kPoll + "1\x0F-1,10";
+  }));
+  // The second file is taken at the next press of the loading hotkey.
+  const QPoint second_file = window.topLeft() + QPoint(2 + 111 + 8, 365 + 14 + 8);
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), second_file.x(), second_file.y()));
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0F-1,30"));
+}
+
+TEST_F(ServerProgram, Utf8ResultFileReachesTheScreensAsGbk) {
+  // "单位一\t简称一\t99" in UTF-8 with its byte-order mark.
+  WriteResults("\xEF\xBB\xBF\xE5\x8D\x95\xE4\xBD\x8D\xE4\xB8\x80\t\xE7\xAE\x80\xE7\xA7\xB0\xE4\xB8\x80\t99\n");
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0F\xBC\xF2\xB3\xC6\xD2\xBB,99"));
+}
+
+TEST_F(ServerProgram, MissingOrBinaryResultFileLeavesTheTableEmpty) {
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", Empty('1')));
+
+  WriteResults("A\tB\t7\n");  // read afresh at every press
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0F" "B,7"));
+
+  WriteResults(std::string("\0\x01\x02\tA\tB\tC\n", 11));
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", Empty('1')));
+  EXPECT_TRUE(server_->Running());
+}
+
+TEST_F(ServerProgram, LeaveRemovesOnlyTheSeatOfTheSameConnection) {
+  StartServer();
+  RawPeer a = Connect();
+  Register(a, "1", {"1"});
+  RawPeer b = Connect();
+  b.Send(Msg(kRegister, "2"));
+  NextRoster(a, {"1", "2"});
+  NextRoster(b, {"1", "2"});
+
+  b.Send(Msg(kLeave, "1"));  // not b's seat: nothing removed, a roster all the same
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1", "2"})), (std::vector<std::string>{"1", "2"}));
+  NextRoster(b, {"1", "2"});
+
+  a.Send(Msg(kLeave, "1"));
+  EXPECT_EQ(RosterSeats(NextRoster(b, {"2"})), (std::vector<std::string>{"2"}));
+}
+
+TEST_F(ServerProgram, BadSeatTextsAreRejected) {
+  StartServer();
+  RawPeer a = Connect();
+  Register(a, "1", {"1"});
+
+  RawPeer empty = Connect();
+  empty.Send(Msg(kRegister, ""));  // does not convert: a roster, and the connection stays
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1"})), (std::vector<std::string>{"1"}));
+  Register(empty, " 3", {"1", " 3"});  // a leading space is kept
+  NextRoster(a, {"1", " 3"});
+
+  RawPeer six = Connect();
+  six.Send(Msg(kRegister, "6"));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1", " 3"})), (std::vector<std::string>{"1", " 3"}));
+  EXPECT_TRUE(six.WaitClosed(10s));
+
+  RawPeer trailing = Connect();
+  trailing.Send(Msg(kRegister, "3 "));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1", " 3"})), (std::vector<std::string>{"1", " 3"}));
+
+  RawPeer too_long = Connect();  // longer than a seat record holds: ignored altogether
+  too_long.Send(Msg(kRegister, std::string(300, ' ') + "2"));
+  too_long.Send(Msg(kRegister, "4"));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1", " 3", "4"})), (std::vector<std::string>{"1", " 3", "4"}));
+}
+
+TEST_F(ServerProgram, ClosedConnectionTakesEveryOneOfItsSeats) {
+  StartServer();
+  RawPeer keeper = Connect();
+  Register(keeper, "1", {"1"});
+  {
+    RawPeer twice = Connect();
+    twice.Send(Msg(kRegister, "2"));
+    NextRoster(keeper, {"1", "2"});
+    twice.Send(Msg(kRegister, "2"));
+    NextRoster(keeper, {"1", "2", "2"});
+  }
+  EXPECT_EQ(RosterSeats(NextRoster(keeper, {"1"})), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(ServerProgram, SeveralMessagesInOneReadAreEachHandled) {
+  StartServer();
+  RawPeer a = Connect();
+  a.Send(Msg(kRegister, "1") + Msg(kRegister, "2"));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1"})), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1", "2"})), (std::vector<std::string>{"1", "2"}));
+  NextRoster(a, {"1", "2"});
+
+  // A message cut over two sends waits for its end.
+  const std::string leave = Msg(kLeave, "2");
+  a.Send(leave.substr(0, 10));
+  a.Send(leave.substr(10));
+  EXPECT_EQ(RosterSeats(NextRoster(a, {"1"})), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(ServerProgram, GarbageNeverStopsTheServer) {
+  StartServer();
+  RawPeer noise = Connect();
+  std::string junk;
+  for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 7919) % 251 + 1);
+  noise.Send(junk);
+  noise.Send(kRegister + std::string(5000, '7'));  // a message that never ends: dropped
+  EXPECT_TRUE(noise.WaitClosed(10s));
+
+  RawPeer a = Connect();
+  Register(a, "5", {"5"});
+  EXPECT_TRUE(server_->Running());
+}
+
+TEST_F(ServerProgram, SecondInstanceEndsAtOnceAndTheFirstKeepsServing) {
+  StartServer();
+  RawPeer a = Connect();
+  Register(a, "1", {"1"});
+  testsupport::ChildProcess second({binary_}, Environment(), dir_.path());
+  EXPECT_EQ(second.Wait(10s), 0);
+  EXPECT_TRUE(server_->Running());
+  a.Send(Msg(kRegister, "2"));
+  NextRoster(a, {"1", "2"});
+}
+
+TEST_F(ServerProgram, StopDropsEveryoneAndARestartAnswersNothingUntilAHotkey) {
+  StartServer();
+  RawPeer a = Connect();
+  Register(a, "1", {"1"});
+  EXPECT_TRUE(PressAndPoll(kClearKeys, a, "1", Splash('1')));
+
+  QRect window;
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
+    return !window.isEmpty();
+  }));
+  const QPoint button = window.topLeft() + QPoint(1 + 10 + 32, 328 + 78 + 12);
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), button.x(), button.y()));
+  EXPECT_TRUE(a.WaitClosed(10s));
+
+  // Elsewhere on the button: a move to where the pointer already is never completes.
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), button.x() + 8, button.y() + 2));
+  RawPeer b = Connect();
+  Register(b, "1", {"1"});
+  b.Send(Msg(kPoll, "1"));  // the mode went with the stop: no answer before the next roster
+  RawPeer c = Connect();
+  c.Send(Msg(kRegister, "2"));
+  EXPECT_EQ(RosterSeats(NextRoster(b, {"1", "2"})), (std::vector<std::string>{"1", "2"}));
+}
+
+}  // namespace
