@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -15,5 +16,9 @@ class KeySink {
   // One key event: `flags` is 0 (down) or kKeyEventKeyUp.
   virtual void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
 };
+
+// The system's own key input, or nullptr when no event can be handed to the system (on X11: no
+// display reachable). Events reach the system at the latest when the sink is destroyed.
+std::unique_ptr<KeySink> OpenSystemKeySink();
 
 }  // namespace platform

@@ -1,0 +1,16 @@
+// The library's one export. Everything it does lives in units beside it; this only wires the
+// system's key input and the access setting together and keeps C++ exceptions inside.
+#define PUBLICS_BUILDING
+#include "publics.h"
+
+#include "access_setting.h"
+#include "key_press.h"
+#include "key_sink.h"
+
+extern "C" int32_t PUBLICS_CALL SendKey(const char* key_text, const char* access_text) {
+  try {
+    return publics::SendKeyThrough(key_text, access_text, publics::AccessSetting(), platform::OpenSystemKeySink);
+  } catch (...) {
+    return 0;  // no event is known to have reached the system
+  }
+}

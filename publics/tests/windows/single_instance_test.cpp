@@ -1,0 +1,24 @@
+// The named-mutex lock across processes.
+#include <gtest/gtest.h>
+
+#include "single_instance.h"
+#include "wine_support.h"
+
+namespace {
+
+std::string ProbeCommand(const std::string& name) {
+  return "\"" + (wine_test::ProgramFolder() / "publics_wine_tests.exe").string() + "\" --probe-mutex " + name;
+}
+
+TEST(SingleInstance, ASecondProcessFindsTheLockTakenUntilItIsReleased) {
+  const std::string name = "ScoreboardWineTest" + std::to_string(GetCurrentProcessId());
+  auto lock = platform::AcquireSingleInstance(name);
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(wine_test::Run(ProbeCommand(name)), 3);
+  // In this process too: a second take of the held name is refused.
+  EXPECT_EQ(platform::AcquireSingleInstance(name), nullptr);
+  lock.reset();
+  EXPECT_EQ(wine_test::Run(ProbeCommand(name)), 0);
+}
+
+}  // namespace
