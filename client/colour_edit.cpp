@@ -84,7 +84,7 @@ void TRzColorEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 QFrame* TRzColorEdit::DropDown() {
-  if (palette_) return palette_;
+  if (QFrame* open = Palette()) return open;
   palette_ = new QFrame(this, Qt::Popup);
   palette_->setObjectName("ColourPalette");
   palette_->setAttribute(Qt::WA_DeleteOnClose);
@@ -104,7 +104,6 @@ QFrame* TRzColorEdit::DropDown() {
     connect(cell, &QToolButton::clicked, this, [this, c] { Pick(c); });
     grid->addWidget(cell, row, column);
   }
-  connect(palette_, &QObject::destroyed, this, [this] { palette_ = nullptr; });
   palette_->adjustSize();
   palette_->move(mapToGlobal(QPoint(0, height())));
   palette_->show();
@@ -113,5 +112,5 @@ QFrame* TRzColorEdit::DropDown() {
 
 void TRzColorEdit::Pick(colour::Colour c) {
   SetSelectedColor(c);
-  if (palette_) palette_->close();
+  if (palette_) palette_->close();  // and deletes itself
 }

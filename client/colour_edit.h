@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include "colour_text.h"
@@ -22,7 +23,7 @@ class TRzColorEdit : public QWidget {
 
   // Opens the palette below the edit; returns it (null when closed).
   QFrame* DropDown();
-  QFrame* Palette() const { return palette_; }
+  QFrame* Palette() const { return palette_ && palette_->isVisible() ? palette_.data() : nullptr; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,5 +37,5 @@ class TRzColorEdit : public QWidget {
   colour::Colour selected_ = colour::clBlack;
   colour::Colour margin_ = colour::clWindow;
   QToolButton* button_;
-  QFrame* palette_ = nullptr;
+  QPointer<QFrame> palette_;
 };

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -17,13 +19,14 @@ QFont BaseScoreFont() {
   return font;
 }
 
-int CellHeight(int pixel_size) {
+QFont AtPixelSize(int pixel_size) {
   QFont font = BaseScoreFont();
   font.setPixelSize(pixel_size);
-  return QFontMetrics(font).height();
+  return font;
 }
 
-// The largest pixel size whose cell (ascent plus descent) is not taller than `cell_height`.
+// The pixel size whose cell (ascent plus descent) equals `cell_height`, or comes nearest to it
+// where rounding skips that height: cells grow by about 1.3 pixels per pixel of size.
 int PixelSizeForCell(int cell_height) {
   static std::map<int, int> cache;
   if (auto it = cache.find(cell_height); it != cache.end()) return it->second;
@@ -31,11 +34,25 @@ int PixelSizeForCell(int cell_height) {
   int high = cell_height * 2;
   while (low < high) {
     const int mid = (low + high + 1) / 2;
-    if (CellHeight(mid) <= cell_height) low = mid;
+    if (QFontMetricsF(AtPixelSize(mid)).height() <= cell_height + 0.5) low = mid;
     else high = mid - 1;
   }
-  cache[cell_height] = low;
-  return low;
+  int best = low;
+  qreal best_distance = 1e9;
+  for (int size = std::max(1, low - 1); size <= low + 1; ++size) {
+    const QFont font = AtPixelSize(size);
+    if (QFontMetrics(font).height() == cell_height) {
+      best = size;
+      break;
+    }
+    const qreal distance = std::abs(QFontMetricsF(font).height() - cell_height);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = size;
+    }
+  }
+  cache[cell_height] = best;
+  return best;
 }
 
 }  // namespace

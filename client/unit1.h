@@ -47,6 +47,7 @@ class TForm1 : public QWidget {
   platform::ProfileFile* SettingsFile() const { return settings_.get(); }
   const client::RosterList* Roster() const { return roster_.get(); }
   const std::string& SeatText() const { return seat_text_; }
+  platform::HotKeyAtom HotKeyAtom() const { return hotkey_atom_; }
 
   // Selects the seat entry whose text is `seat`; false when there is none.
   bool SelectSeat(const QString& seat);

@@ -69,7 +69,7 @@ TForm2::TForm2(const QString& program_path, const platform::ProfileFile* setting
 
 void TForm2::FormCreate(const QString& program_path, const platform::ProfileFile* settings) {
   const QSize screen = PrimaryScreenSize();
-  setGeometry(0, 0, screen.width(), screen.height());
+  SetScreenBounds();
 
   const Rect logo = CentredLogo(screen.width(), screen.height());
   Image4->setGeometry(logo.left, logo.top, logo.width, logo.height);
@@ -135,6 +135,14 @@ void TForm2::closeEvent(QCloseEvent* event) {
   hide();
 }
 
+// Without a window manager a full-screen request alone does not size the window: the bounds are
+// set explicitly, and the backgrounds follow them at once (a hidden window gets no resize event).
+void TForm2::SetScreenBounds() {
+  const QSize screen = PrimaryScreenSize();
+  setGeometry(0, 0, screen.width(), screen.height());
+  for (TRzBackground* background : {Image1, Image3, Image2}) background->setGeometry(rect());
+}
+
 void TForm2::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   for (TRzBackground* background : {Image1, Image3, Image2}) background->setGeometry(rect());
@@ -187,10 +195,7 @@ void TForm2::SetLabelHeight(ScoreLabel label, int height) {
 void TForm2::SetLabelFontHeight(ScoreLabel label, int font_height) { LabelOf(label)->SetFontHeight(font_height); }
 
 void TForm2::ShowWindow() {
-  // Without a window manager a full-screen request alone does not size the window: the bounds
-  // are set explicitly.
-  const QSize screen = PrimaryScreenSize();
-  setGeometry(0, 0, screen.width(), screen.height());
+  SetScreenBounds();
   show();
   raise();
 }

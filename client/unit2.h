@@ -53,6 +53,7 @@ class TForm2 : public QWidget, public client::ScoreView {
   void FormCreate(const QString& program_path, const platform::ProfileFile* settings);
   void ReadColours(const platform::ProfileFile& settings);
   TRzBackground* BackgroundOf(client::Background image) const;
+  void SetScreenBounds();
 
   int DragX = 0;
   int DragY = 0;

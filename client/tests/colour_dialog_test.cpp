@@ -1,0 +1,154 @@
+// The colour dialog: opened from the connection window, it saves both colours and applies them,
+// or changes nothing.
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "client_windows.h"
+#include "unit3.h"
+
+namespace client {
+namespace {
+
+using namespace testing_support;
+
+constexpr colour::Colour kRed = 0x000000FF;
+
+// Opens the dialog as a double click on Label3 does, runs `inside` on it while it is open, and
+// returns once it has closed.
+void WithDialog(TForm1& form1, std::function<void(TForm3&)> inside) {
+  WhenModal([inside = std::move(inside)](QWidget* modal) {
+    auto* dialog = dynamic_cast<TForm3*>(modal);
+    if (!dialog) return false;
+    inside(*dialog);
+    return true;
+  });
+  form1.Label3DblClick();
+}
+
+void PickCell(TRzColorEdit& edit, int row, int column) {
+  QFrame* palette = edit.DropDown();
+  ASSERT_TRUE(palette);
+  auto* cell = palette->findChild<QToolButton*>(QStringLiteral("Cell%1_%2").arg(row).arg(column));
+  ASSERT_TRUE(cell);
+  cell->click();
+  EXPECT_EQ(edit.Palette(), nullptr);
+}
+
+class ColourDialogTest : public testing::Test {
+ protected:
+  void Start() { windows_ = std::make_unique<ClientWindows>(folder_.program()); }
+  TForm2& form2() { return *windows_->form2; }
+
+  ProgramFolder folder_;
+  std::unique_ptr<ClientWindows> windows_;
+};
+
+TEST_F(ColourDialogTest, OpensWithTheColoursInUseAndSavesThemByName) {
+  folder_.WriteSettings("[设置]\r\n单位字体颜色=$000000\r\n分数字体颜色=$FF\r\n");
+  Start();
+  bool was_open = false;
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    was_open = true;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置"));
+    EXPECT_EQ(dialog.size(), QSize(294, 128));
+    EXPECT_EQ(dialog.RzColorEdit1->SelectedColor(), colour::clBlack);
+    EXPECT_EQ(dialog.RzColorEdit2->SelectedColor(), kRed);
+    dialog.BitBtn1->click();
+  });
+  EXPECT_TRUE(was_open);
+  const QString settings = folder_.ReadSettings();
+  EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=clBlack"))) << settings.toStdString();
+  EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clRed"))) << settings.toStdString();
+  // After a save the score alone takes the score colour.
+  EXPECT_EQ(form2().Label3->FontColour(), kRed);
+}
+
+TEST_F(ColourDialogTest, PaletteCellsPickTheirColours) {
+  Start();
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    PickCell(*dialog.RzColorEdit1, 0, 1);
+    PickCell(*dialog.RzColorEdit2, 1, 2);
+    dialog.BitBtn1->click();
+  });
+  const QString settings = folder_.ReadSettings();
+  EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=$00003399"))) << settings.toStdString();
+  EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clOlive"))) << settings.toStdString();
+  EXPECT_EQ(form2().Label1->FontColour(), 0x00003399u);
+  EXPECT_EQ(form2().Label2->FontColour(), 0x00008080u);
+  EXPECT_EQ(form2().Label3->FontColour(), 0x00008080u);
+}
+
+TEST_F(ColourDialogTest, PaletteHasFortyHintedCellsInEightColumns) {
+  Start();
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    QFrame* palette = dialog.RzColorEdit1->DropDown();
+    for (int row = 0; row < 5; ++row)
+      for (int column = 0; column < 8; ++column) {
+        auto* cell = palette->findChild<QToolButton*>(QStringLiteral("Cell%1_%2").arg(row).arg(column));
+        ASSERT_TRUE(cell) << row << "," << column;
+        EXPECT_FALSE(cell->toolTip().isEmpty());
+      }
+    EXPECT_EQ(palette->findChildren<QToolButton*>().size(), 40);
+    palette->close();
+    // A selection that is no cell of the palette stays as it is.
+    dialog.RzColorEdit2->SetSelectedColor(colour::clBtnFace);
+    dialog.RzColorEdit2->DropDown()->close();
+    EXPECT_EQ(dialog.RzColorEdit2->SelectedColor(), colour::clBtnFace);
+    dialog.BitBtn2->click();
+  });
+}
+
+TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
+  const QString before = "[设置]\r\n单位字体颜色=$FF\r\n";
+  folder_.WriteSettings(before);
+  Start();
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    PickCell(*dialog.RzColorEdit1, 4, 7);
+    dialog.BitBtn2->click();
+  });
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    EXPECT_EQ(dialog.RzColorEdit1->SelectedColor(), kRed);  // opened anew with the colours in use
+    PickCell(*dialog.RzColorEdit1, 4, 7);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());  // Esc presses neither button
+    dialog.close();                   // the close box
+  });
+  EXPECT_EQ(folder_.ReadSettings(), before);
+  EXPECT_EQ(form2().Label1->FontColour(), kRed);
+  EXPECT_EQ(form2().Label3->FontColour(), kRed);
+}
+
+TEST_F(ColourDialogTest, UnreadableColourOpensWithTheDesignColours) {
+  folder_.WriteSettings("[设置]\r\n单位字体颜色=red\r\n分数字体颜色=clBlue\r\n");
+  Start();
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    EXPECT_EQ(dialog.RzColorEdit1->SelectedColor(), colour::clBlack);
+    EXPECT_EQ(dialog.RzColorEdit2->SelectedColor(), colour::clWindowText);
+    dialog.BitBtn1->click();
+  });
+  const QString settings = folder_.ReadSettings();
+  EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=clBlack")));
+  EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clWindowText")));
+}
+
+TEST(ColourDialogWriteFailureTest, FailedSaveIsShownAndTheDialogStaysOpen) {
+  testsupport::TempDir dir;
+  const std::string program = dir / "missing/scoreboard-client";
+  ClientWindows windows(program);
+  ErrorBoxCatcher errors;
+  WithDialog(*windows.form1, [&](TForm3& dialog) {
+    PickCell(*dialog.RzColorEdit1, 2, 0);  // clRed
+    dialog.BitBtn1->click();
+    EXPECT_EQ(errors.count, 1);
+    EXPECT_EQ(errors.text, QString::fromStdString("Unable to write to " + dir / "missing/scoreboard-client.ini."));
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.BitBtn2->click();
+  });
+  EXPECT_EQ(windows.form2->Label1->FontColour(), colour::clBlack);
+}
+
+}  // namespace
+}  // namespace client

@@ -1,0 +1,28 @@
+// GoogleTest with a QApplication, for tests that make widgets (offscreen unless told otherwise).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string own_runtime;
+  if (!getenv("XDG_RUNTIME_DIR")) {
+    char runtime[] = "/tmp/scoreboard-runtime.XXXXXX";
+    if (mkdtemp(runtime)) {
+      own_runtime = runtime;
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
+    }
+  }
+  testing::InitGoogleTest(&argc, argv);
+  int status = 0;
+  {
+    QApplication app(argc, argv);
+    status = RUN_ALL_TESTS();
+  }
+  if (!own_runtime.empty()) std::filesystem::remove_all(own_runtime);
+  return status;
+}
