@@ -20,16 +20,31 @@ std::optional<std::vector<std::string>> SplitFields(std::string_view bytes) {
 std::string Escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
+    switch (c) {
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '"':
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        break;
+    }
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '"' || c == '\\') (out += '\\') += c;
-    else if (byte < 0x20 || byte >= 0x7F) {
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
       char hex[5];
       std::snprintf(hex, sizeof hex, "\\x%02X", byte);
       out += hex;
-    } else out += c;
+    }
   }
   return out;
 }
@@ -55,8 +70,8 @@ std::optional<FunctionRecord> ParseFunctionRecord(std::string_view name, std::st
 }
 
 std::string DescribeFunction(const FunctionRecord& record) {
-  return record.name + " " + record.result_type + " " + record.argument_types + " \"" + Escaped(record.description) +
-         "\"";
+  return record.name + " " + record.result_type + " " + record.argument_types + " \"" +
+         Escaped(record.description) + "\"";
 }
 
 }  // namespace publics

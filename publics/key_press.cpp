@@ -7,7 +7,9 @@
 namespace publics {
 namespace {
 
-std::string_view TextOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view TextOf(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
 
 // The scan code is asked for anew for every event, from the whole key code; the event itself
 // carries the low 8 bits of the key and of its scan code.

@@ -8,8 +8,9 @@ namespace publics {
 
 std::filesystem::path LibraryFolder() {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&LibraryFolder), &module))
+  if (!GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCWSTR>(&LibraryFolder), &module))
     return {};
   // Paths may be longer than MAX_PATH; a full buffer means the name was cut, so grow it.
   std::wstring name(MAX_PATH, L'\0');

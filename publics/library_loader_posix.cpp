@@ -14,7 +14,9 @@ class SharedObject final : public LoadedLibrary {
   SharedObject(const SharedObject&) = delete;
   SharedObject& operator=(const SharedObject&) = delete;
 
-  SendKeyFunction FindSendKey() override { return reinterpret_cast<SendKeyFunction>(dlsym(handle_, "SendKey")); }
+  SendKeyFunction FindSendKey() override {
+    return reinterpret_cast<SendKeyFunction>(dlsym(handle_, "SendKey"));
+  }
   std::optional<std::string> FunctionTableResource(const std::string&) override { return std::nullopt; }
 
  private:

@@ -21,8 +21,9 @@ struct SettingCase {
   std::string file_bytes;
   std::optional<std::string> access;
 };
-void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.name; }
-
+void PrintTo(const SettingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SettingFileTest : public testing::TestWithParam<SettingCase> {};
 

@@ -30,9 +30,9 @@ TEST(FunctionTable, ReadsARecordAndDescribesIt) {
 }
 
 TEST(FunctionTable, RefusesARecordWithMissingOrMisplacedFields) {
-  EXPECT_EQ(publics::ParseFunctionRecord("F", "\0L\0SS\0"s), std::nullopt);              // no description
-  EXPECT_EQ(publics::ParseFunctionRecord("F", "X\0L\0SS\0\r\n\0"s), std::nullopt);       // first field not empty
-  EXPECT_EQ(publics::ParseFunctionRecord("F", "\0L\0SS\0\r\n\r\n"s), std::nullopt);      // no terminator
+  EXPECT_EQ(publics::ParseFunctionRecord("F", "\0L\0SS\0"s), std::nullopt);          // no description
+  EXPECT_EQ(publics::ParseFunctionRecord("F", "X\0L\0SS\0\r\n\0"s), std::nullopt);   // first field not empty
+  EXPECT_EQ(publics::ParseFunctionRecord("F", "\0L\0SS\0\r\n\r\n"s), std::nullopt);  // no terminator
 }
 
 TEST(FunctionTable, EscapesWhatAPersonCannotRead) {

@@ -27,11 +27,12 @@ struct Outcome {
 Outcome Send(const char* key_text, const char* access_text, const std::optional<std::string>& expected,
              bool sink_available = true) {
   Outcome outcome;
-  outcome.result = publics::SendKeyThrough(key_text, access_text, expected, [&]() -> std::unique_ptr<platform::KeySink> {
-    ++outcome.sinks_opened;
-    if (!sink_available) return nullptr;
-    return std::make_unique<publics_test::RecordingSink>(outcome.events, outcome.mapped);
-  });
+  outcome.result =
+      publics::SendKeyThrough(key_text, access_text, expected, [&]() -> std::unique_ptr<platform::KeySink> {
+        ++outcome.sinks_opened;
+        if (!sink_available) return nullptr;
+        return std::make_unique<publics_test::RecordingSink>(outcome.events, outcome.mapped);
+      });
   return outcome;
 }
 
@@ -40,8 +41,9 @@ struct PressCase {
   const char* key_text;
   std::vector<RecordedEvent> events;
 };
-void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
-
+void PrintTo(const PressCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PressTest : public testing::TestWithParam<PressCase> {};
 
@@ -59,19 +61,20 @@ TEST_P(PressTest, SendsTheSequenceAndReportsOne) {
 INSTANTIATE_TEST_SUITE_P(
     KeyTexts, PressTest,
     testing::Values(
-        PressCase{"CtrlAltF5", "Ctrl+Alt+F5", {Down(kAlt), Down(kCtrl), Down(0x74), Up(0x74), Up(kAlt), Up(kCtrl)}},
+        PressCase{
+            "CtrlAltF5", "Ctrl+Alt+F5", {Down(kAlt), Down(kCtrl), Down(0x74), Up(0x74), Up(kAlt), Up(kCtrl)}},
         PressCase{"ShiftA", "Shift+A", {Down(kShift), Down(0x41), Up(0x41), Up(kShift)}},
         // All three: pressed Shift, Alt, Ctrl and released in that same order, not reversed.
-        PressCase{"AllThreeModifiers",
-                  "ctrl+alt+shift+s",
-                  {Down(kShift), Down(kAlt), Down(kCtrl), Down(0x53), Up(0x53), Up(kShift), Up(kAlt), Up(kCtrl)}},
+        PressCase{
+            "AllThreeModifiers",
+            "ctrl+alt+shift+s",
+            {Down(kShift), Down(kAlt), Down(kCtrl), Down(0x53), Up(0x53), Up(kShift), Up(kAlt), Up(kCtrl)}},
         PressCase{"CaretIsCtrl", "^Q", {Down(kCtrl), Down(0x51), Up(0x51), Up(kCtrl)}},
         PressCase{"NoModifier", "Del", {Down(0x2E), Up(0x2E)}},
         PressCase{"DigitIsTheMainKeyboards", "Alt+5", {Down(kAlt), Down(0x35), Up(0x35), Up(kAlt)}},
         // Outside the notation: no modifier at all, only virtual key 0, and still 1.
         PressCase{"UnknownKeyName", "Ctrl+Foo", {Down(0), Up(0)}},
-        PressCase{"ModifiersOnly", "Ctrl+", {Down(0), Up(0)}},
-        PressCase{"EmptyText", "", {Down(0), Up(0)}},
+        PressCase{"ModifiersOnly", "Ctrl+", {Down(0), Up(0)}}, PressCase{"EmptyText", "", {Down(0), Up(0)}},
         PressCase{"NullText", nullptr, {Down(0), Up(0)}}),
     [](const testing::TestParamInfo<PressCase>& param_info) { return std::string(param_info.param.name); });
 
@@ -80,8 +83,9 @@ struct RefusalCase {
   std::optional<std::string> caller;  // nullopt: a null pointer
   std::optional<std::string> expected;
 };
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
-
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
@@ -115,7 +119,8 @@ TEST(SendKeyThrough, ComparesBytesUpToTheCallersFirstZero) {
 }
 
 TEST(SendKeyThrough, ReportsZeroWhenNoSinkCanBeOpened) {
-  const Outcome outcome = Send("Shift+A", "Secret-Text1", std::string("Secret-Text1"), /*sink_available=*/false);
+  const Outcome outcome =
+      Send("Shift+A", "Secret-Text1", std::string("Secret-Text1"), /*sink_available=*/false);
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.sinks_opened, 1);
 }

@@ -16,16 +16,22 @@ struct RecordedEvent {
   std::uint32_t flags;
   friend bool operator==(const RecordedEvent&, const RecordedEvent&) = default;
   friend std::ostream& operator<<(std::ostream& out, const RecordedEvent& e) {
-    return out << "{vk 0x" << std::hex << int(e.vk) << " scan 0x" << int(e.scan) << (e.flags ? " up}" : " down}")
-               << std::dec;
+    return out << "{vk 0x" << std::hex << int(e.vk) << " scan 0x" << int(e.scan)
+               << (e.flags ? " up}" : " down}") << std::dec;
   }
 };
 
 // The fake mapping: code 0x41 maps to 0x341, so an event carries the scan code 0x41.
-constexpr std::uint32_t FakeScanOf(std::uint32_t code) { return 0x300 + code; }
+constexpr std::uint32_t FakeScanOf(std::uint32_t code) {
+  return 0x300 + code;
+}
 
-inline RecordedEvent Down(std::uint8_t vk) { return {vk, static_cast<std::uint8_t>(FakeScanOf(vk)), 0}; }
-inline RecordedEvent Up(std::uint8_t vk) { return {vk, static_cast<std::uint8_t>(FakeScanOf(vk)), 2}; }
+inline RecordedEvent Down(std::uint8_t vk) {
+  return {vk, static_cast<std::uint8_t>(FakeScanOf(vk)), 0};
+}
+inline RecordedEvent Up(std::uint8_t vk) {
+  return {vk, static_cast<std::uint8_t>(FakeScanOf(vk)), 2};
+}
 
 class RecordingSink : public platform::KeySink {
  public:

@@ -30,7 +30,9 @@ using testsupport::ChildProcess;
 using testsupport::TempDir;
 
 // X errors must fail a test, never end the test program.
-int RecordXError(Display*, XErrorEvent*) { return 0; }
+int RecordXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 // A copy of libpublics.so in a folder of its own, loaded from there, so that a test can put an
 // access setting beside it.
@@ -45,7 +47,9 @@ class LibraryCopy {
     if (handle_ != nullptr) dlclose(handle_);
   }
   bool loaded() const { return send_key_ != nullptr; }
-  std::int32_t SendKey(const char* key_text, const char* access_text) const { return send_key_(key_text, access_text); }
+  std::int32_t SendKey(const char* key_text, const char* access_text) const {
+    return send_key_(key_text, access_text);
+  }
   std::string SettingFile() const { return dir_ / publics::kAccessSettingFileName; }
 
  private:
@@ -173,7 +177,7 @@ TEST_F(OnDisplay, TheScanCodeIsTheKeycodeLessEight) {
   ASSERT_TRUE(sink);
   EXPECT_EQ(sink->MapVirtualKey(0x41), watcher_.Keycode(XK_a) - 8);
   EXPECT_EQ(sink->MapVirtualKey(0x74), watcher_.Keycode(XK_F5) - 8);
-  EXPECT_EQ(sink->MapVirtualKey(0), 0u);       // no key at all
+  EXPECT_EQ(sink->MapVirtualKey(0), 0u);              // no key at all
   EXPECT_EQ(sink->MapVirtualKey(0x41 + 0x1000), 0u);  // beyond the table
 }
 
@@ -234,14 +238,16 @@ int CountOf(const std::string& text, const std::string& line) {
 
 TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
   const std::string log = dir_ / "listener.log";
-  ChildProcess listener({HOTKEY_LISTENER, "Ctrl+Shift+Alt+J", "PublicsTestHotKey", "Alt+M", "PublicsTestMarker"},
-                        {{"DISPLAY", x_.display()}, {"QT_QPA_PLATFORM", "xcb"}}, {}, log);
+  ChildProcess listener(
+      {HOTKEY_LISTENER, "Ctrl+Shift+Alt+J", "PublicsTestHotKey", "Alt+M", "PublicsTestMarker"},
+      {{"DISPLAY", x_.display()}, {"QT_QPA_PLATFORM", "xcb"}}, {}, log);
   std::vector<std::string> atoms;
   ASSERT_TRUE(testsupport::WaitUntil([&] {
     const std::string text = testsupport::ReadFile(log);
     const std::regex registered("registered (\\d+)\n");
     atoms.clear();
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), registered); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), registered); it != std::sregex_iterator();
+         ++it)
       atoms.push_back((*it)[1]);
     return atoms.size() == 2;
   })) << testsupport::ReadFile(log);
@@ -253,8 +259,9 @@ TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
   EXPECT_EQ(Run({"Ctrl+Shift+Alt+J", access_}, dir_ / "again.log"), 0);
   // The marker comes last on the same connection: once it is there, everything before it is.
   EXPECT_EQ(Run({"Alt+M", access_}, dir_ / "marker.log"), 0);
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ReadFile(log).find(marker) != std::string::npos; }))
-      << testsupport::ReadFile(log);
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    return testsupport::ReadFile(log).find(marker) != std::string::npos;
+  })) << testsupport::ReadFile(log);
   const std::string text = testsupport::ReadFile(log);
   EXPECT_EQ(CountOf(text, hotkey), 2) << text;
   EXPECT_LT(text.rfind(hotkey), text.find(marker)) << text;

@@ -18,7 +18,9 @@ struct FreeModule {
 };
 using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule>;
 
-Module Load(const std::filesystem::path& dll) { return Module(LoadLibraryW(dll.c_str())); }
+Module Load(const std::filesystem::path& dll) {
+  return Module(LoadLibraryW(dll.c_str()));
+}
 
 std::string ResourceBytes(HMODULE module, const char* name) {
   HRSRC info = FindResourceExA(module, "DLL_HEADER", name, 2052);
@@ -58,7 +60,8 @@ TEST(PublicsDll, ExportsSendKeyByNameAndAsOrdinalOne) {
 TEST(PublicsDll, HostProgramListsTheFunctionTable) {
   wine_test::TempFolder folder;
   const auto output = folder.path() / "list.txt";
-  ASSERT_EQ(wine_test::Run("\"" + (wine_test::ProgramFolder() / "sendkey.exe").string() + "\" --list", output), 0);
+  ASSERT_EQ(
+      wine_test::Run("\"" + (wine_test::ProgramFolder() / "sendkey.exe").string() + "\" --list", output), 0);
   EXPECT_EQ(wine_test::ReadFile(output), "SendKey L SS \"\\r\\n\\r\\n\"\r\n");
 }
 
@@ -71,7 +74,8 @@ TEST(PublicsDll, TheAccessSettingBesideTheDllReplacesTheBuiltInText) {
   {
     const Module dll = Load(folder.path() / "publics.dll");
     ASSERT_TRUE(dll);
-    const auto send_key = reinterpret_cast<SendKeyFunction>(reinterpret_cast<void*>(GetProcAddress(dll.get(), "SendKey")));
+    const auto send_key =
+        reinterpret_cast<SendKeyFunction>(reinterpret_cast<void*>(GetProcAddress(dll.get(), "SendKey")));
     ASSERT_NE(send_key, nullptr);
     // Virtual key 0 alone: accepted calls press nothing that anyone could see.
     EXPECT_EQ(send_key("", "Hall-B 2026"), 1);

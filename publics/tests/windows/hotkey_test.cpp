@@ -19,7 +19,8 @@ struct SeenKey {
   bool up;
   friend bool operator==(const SeenKey&, const SeenKey&) = default;
   friend std::ostream& operator<<(std::ostream& out, const SeenKey& k) {
-    return out << "{vk 0x" << std::hex << k.vk << " scan 0x" << k.scan << (k.up ? " up}" : " down}") << std::dec;
+    return out << "{vk 0x" << std::hex << k.vk << " scan 0x" << k.scan << (k.up ? " up}" : " down}")
+               << std::dec;
   }
 };
 
@@ -27,10 +28,17 @@ std::vector<SeenKey>* g_seen = nullptr;
 
 unsigned Generic(unsigned vk) {
   switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+      return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+      return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+      return VK_MENU;
+    default:
+      return vk;
   }
 }
 
@@ -42,13 +50,18 @@ LRESULT CALLBACK RecordKey(int code, WPARAM wparam, LPARAM lparam) {
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-SeenKey Down(unsigned vk) { return {vk, MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFF, false}; }
-SeenKey Up(unsigned vk) { return {vk, MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFF, true}; }
+SeenKey Down(unsigned vk) {
+  return {vk, MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFF, false};
+}
+SeenKey Up(unsigned vk) {
+  return {vk, MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFF, true};
+}
 
 class HotKeys : public testing::Test {
  protected:
   void SetUp() override {
-    registrar_ = platform::CreateHotKeyRegistrar([this](platform::HotKeyAtom atom) { fired_.push_back(atom); });
+    registrar_ =
+        platform::CreateHotKeyRegistrar([this](platform::HotKeyAtom atom) { fired_.push_back(atom); });
     dll_ = LoadLibraryW((wine_test::ProgramFolder() / "publics.dll").c_str());
     ASSERT_NE(dll_, nullptr);
     send_key_ = reinterpret_cast<SendKeyFunction>(reinterpret_cast<void*>(GetProcAddress(dll_, "SendKey")));
@@ -76,11 +89,13 @@ class HotKeys : public testing::Test {
   }
 
   bool Fired(platform::HotKeyAtom atom) {
-    return wine_test::PumpUntil([&] { return std::find(fired_.begin(), fired_.end(), atom) != fired_.end(); });
+    return wine_test::PumpUntil(
+        [&] { return std::find(fired_.begin(), fired_.end(), atom) != fired_.end(); });
   }
 
   std::string SendKeyCommand(const std::string& key_text, const std::string& access) {
-    return "\"" + (wine_test::ProgramFolder() / "sendkey.exe").string() + "\" \"" + key_text + "\" \"" + access + "\"";
+    return "\"" + (wine_test::ProgramFolder() / "sendkey.exe").string() + "\" \"" + key_text + "\" \"" +
+           access + "\"";
   }
 
   std::unique_ptr<platform::HotKeyRegistrar> registrar_;
@@ -107,6 +122,17 @@ TEST_F(HotKeys, TheSystemReceivesTheLibrarysSequence) {
                                       Up('K'),        Up(VK_SHIFT),  Up(VK_MENU),      Up(VK_CONTROL)};
   EXPECT_TRUE(wine_test::PumpUntil([&] { return seen_.size() >= expected.size(); }));
   EXPECT_EQ(seen_, expected);
+}
+
+TEST_F(HotKeys, KeysOutsideTheFixedTableGoByTheLayoutsName) {
+  char name[64] = {};
+  GetKeyNameTextA(static_cast<LONG>(MapVirtualKeyA(VK_OEM_1, MAPVK_VK_TO_VSC) << 16), name, sizeof name);
+  ASSERT_STRNE(name, "");
+  Hook();
+  ASSERT_EQ(send_key_(("Ctrl+" + std::string(name)).c_str(), access_.c_str()), 1);
+  const std::vector<SeenKey> expected{Down(VK_CONTROL), Down(VK_OEM_1), Up(VK_OEM_1), Up(VK_CONTROL)};
+  EXPECT_TRUE(wine_test::PumpUntil([&] { return seen_.size() >= expected.size(); }));
+  EXPECT_EQ(seen_, expected) << "key name " << name;
 }
 
 TEST_F(HotKeys, TheHostProgramFiresAHotkeyOfAnotherProcessAndARefusedCallSendsNothing) {

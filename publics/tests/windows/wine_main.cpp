@@ -32,7 +32,8 @@ std::filesystem::path ProgramFolder() {
   return std::filesystem::path(std::wstring(name, length)).parent_path();
 }
 
-int Run(const std::string& command_line, const std::filesystem::path& output, std::chrono::milliseconds timeout) {
+int Run(const std::string& command_line, const std::filesystem::path& output,
+        std::chrono::milliseconds timeout) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   HANDLE out = INVALID_HANDLE_VALUE;
@@ -47,15 +48,18 @@ int Run(const std::string& command_line, const std::filesystem::path& output, st
   }
   PROCESS_INFORMATION process{};
   std::string writable = command_line;
-  const BOOL started = CreateProcessA(nullptr, writable.data(), nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0,
-                                      nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessA(nullptr, writable.data(), nullptr, nullptr, out != INVALID_HANDLE_VALUE,
+                                      0, nullptr, nullptr, &startup, &process);
   if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
   if (!started) return -1;
   CloseHandle(process.hThread);
   DWORD code = STILL_ACTIVE;
-  const bool ended = PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, timeout);
-  if (ended) GetExitCodeProcess(process.hProcess, &code);
-  else TerminateProcess(process.hProcess, 1);
+  const bool ended =
+      PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, timeout);
+  if (ended)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
   return ended ? static_cast<int>(code) : -1;
 }

@@ -11,7 +11,8 @@
 namespace wine_test {
 
 // Dispatches this thread's messages until `condition` holds (true) or `timeout` passes (false).
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool PumpUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // The folder of this test program, where publics.dll and sendkey.exe lie too.
 std::filesystem::path ProgramFolder();
