@@ -120,7 +120,7 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
   ~X11Registrar() override {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
     for (const Grab& grab : grabs_) Ungrab(grab);
-    xcb_flush(connection_);
+    Sync();
   }
 
   void Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) override {
@@ -147,7 +147,7 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
     }
     if (failed) {
       Ungrab(grab);
-      xcb_flush(connection_);
+      Sync();
       return;
     }
     grabs_.push_back(grab);
@@ -157,7 +157,7 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
     for (auto it = grabs_.begin(); it != grabs_.end(); ++it) {
       if (it->atom != atom) continue;
       Ungrab(*it);
-      xcb_flush(connection_);
+      Sync();
       grabs_.erase(it);
       return;
     }
@@ -210,6 +210,10 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
     }
     return extras;
   }
+
+  // A round trip: once it returns, the X server has carried out every earlier request, so a
+  // combination let go here is free for another program at once.
+  void Sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
 
   void Ungrab(const Grab& grab) {
     for (xcb_window_t root : roots_)
