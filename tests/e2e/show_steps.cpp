@@ -152,6 +152,9 @@ bool Show::SetUpHall() {
     screen.folder = hall_ + "/screen" + std::to_string(seat);
     fs::create_directories(screen.folder);
     CopyInto(bin_ + "/scoreboard-client", screen.folder);
+    // Each screen PC keeps its own colours: light type reads best on the dark backgrounds.
+    WriteFile(screen.folder + "/scoreboard-client.ini",
+              ToGbk("[设置]\r\n单位字体颜色=clYellow\r\n分数字体颜色=clWhite\r\n"));
     screens_.push_back(std::move(screen));
   }
   return true;
@@ -185,7 +188,7 @@ bool Show::StartScreens() {
 }
 
 bool Show::PressServerHotKey(const std::string& keys) {
-  ChildProcess sendkey({bin_ + "/sendkey", bin_ + "/libpublics.so", keys, kAccessText},
+  ChildProcess sendkey({bin_ + "/sendkey", "--library", bin_ + "/libpublics.so", keys, kAccessText},
                        {{"DISPLAY", server_display_->display()}}, {}, hall_ + "/logs/sendkey.log");
   return sendkey.Wait(20s) == 0;
 }
