@@ -1,10 +1,10 @@
 // Global hotkeys on X11: a key grab on every root window, made on Qt's own X connection so that
 // the grabbed presses come back through Qt's event loop on the GUI thread.
+#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint32_t kNumLockKeysym = 0xff7f;
 constexpr std::uint32_t kAltLeftKeysym = 0xffe9;
 constexpr std::uint32_t kAltRightKeysym = 0xffea;
-constexpr std::uint16_t kModAlt = 1;      // the registration's modifier mask bits
+constexpr std::uint16_t kModAlt = 1;  // the registration's modifier mask bits
 constexpr std::uint16_t kModControl = 2;
 constexpr std::uint16_t kModShift = 4;
 
@@ -169,10 +169,11 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
     if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
     const auto locks = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | keyboard_.num_lock_mask());
-    const auto relevant = static_cast<std::uint16_t>(
-        press->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_2 |
-                        XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5) &
-        ~locks);
+    const auto relevant =
+        static_cast<std::uint16_t>(press->state &
+                                   (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
+                                    XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5) &
+                                   ~locks);
     for (const Grab& grab : grabs_) {
       if (grab.keycode != press->detail || grab.modifiers != relevant) continue;
       // Delivered as a posted message would be: after the current event, and not at all once
@@ -213,7 +214,9 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
 
   // A round trip: once it returns, the X server has carried out every earlier request, so a
   // combination let go here is free for another program at once.
-  void Sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+  void Sync() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
 
   void Ungrab(const Grab& grab) {
     for (xcb_window_t root : roots_)
@@ -247,7 +250,8 @@ HotKeyAtom AddHotKeyAtom(const std::string& name) {
 
 std::unique_ptr<HotKeyRegistrar> CreateHotKeyRegistrar(HotKeyRegistrar::Handler on_hotkey) {
   xcb_connection_t* connection = QtConnection();
-  if (connection == nullptr || QCoreApplication::instance() == nullptr) return std::make_unique<NullRegistrar>();
+  if (connection == nullptr || QCoreApplication::instance() == nullptr)
+    return std::make_unique<NullRegistrar>();
   return std::make_unique<X11Registrar>(connection, std::move(on_hotkey));
 }
 

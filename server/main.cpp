@@ -38,7 +38,9 @@ using server::SocketHandle;
 // past this much unsent data it misses messages, as a peer whose connection is gone does.
 constexpr qint64 kMaxUnsentBytes = 256 * 1024;
 
-std::string Plain(const char* stored) { return scramble::Unscramble(stored, server_texts::kTextKey); }
+std::string Plain(const char* stored) {
+  return scramble::Unscramble(stored, server_texts::kTextKey);
+}
 
 // Texts are GBK bytes everywhere but on the screen.
 QString FromGbk(std::string_view bytes) {
@@ -79,7 +81,9 @@ TFrmmain::TFrmmain() {
   Guarded([this] { FormCreate(); });
 }
 
-TFrmmain::~TFrmmain() { Guarded([this] { FormDestroy(); }); }
+TFrmmain::~TFrmmain() {
+  Guarded([this] { FormDestroy(); });
+}
 
 void TFrmmain::CreateControls() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -124,7 +128,8 @@ void TFrmmain::CreateControls() {
   btnConnect = new QPushButton(Panel3);
   btnConnect->setGeometry(10, 78, 64, 25);
   btnConnect->setIcon(server::ListenButtonPicture());
-  QObject::connect(btnConnect, &QPushButton::clicked, this, [this] { Guarded([this] { btnConnectClick(); }); });
+  QObject::connect(btnConnect, &QPushButton::clicked, this,
+                   [this] { Guarded([this] { btnConnectClick(); }); });
 
   BitBtn2 = new QPushButton(Panel3);
   BitBtn2->setGeometry(108, 78, 64, 25);
@@ -190,8 +195,8 @@ void TFrmmain::FormCreate() {
 
   hotkeys_ = platform::CreateHotKeyRegistrar(
       [this](platform::HotKeyAtom atom) { Guarded([this, atom] { HotKey(atom); }); });
-  RegisterHotKey(*hotkeys_, server_texts::kFormCreate_ClearShortCut, server_texts::kFormCreate_ClearHotKeyName,
-                 clear_atom_);
+  RegisterHotKey(*hotkeys_, server_texts::kFormCreate_ClearShortCut,
+                 server_texts::kFormCreate_ClearHotKeyName, clear_atom_);
   RegisterHotKey(*hotkeys_, server_texts::kFormCreate_LoadShortCut, server_texts::kFormCreate_LoadHotKeyName,
                  load_atom_);
 }
@@ -207,9 +212,13 @@ void TFrmmain::showEvent(QShowEvent* event) {
   Guarded([this] { FormShow(); });
 }
 
-void TFrmmain::FormShow() { btnConnectClick(); }
+void TFrmmain::FormShow() {
+  btnConnectClick();
+}
 
-bool TFrmmain::Listening() const { return ServerS->isListening(); }
+bool TFrmmain::Listening() const {
+  return ServerS->isListening();
+}
 
 void TFrmmain::btnConnectClick() {
   if (!ServerS->isListening()) {
@@ -232,9 +241,13 @@ void TFrmmain::btnConnectClick() {
   Tray->SetIconIndex(1);
 }
 
-void TFrmmain::BitBtn2Click() { close(); }
+void TFrmmain::BitBtn2Click() {
+  close();
+}
 
-void TFrmmain::N1Click() { close(); }
+void TFrmmain::N1Click() {
+  close();
+}
 
 void TFrmmain::closeEvent(QCloseEvent* event) {
   Guarded([this] { FormClose(); });
@@ -261,7 +274,8 @@ void TFrmmain::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Minimised, the window leaves the taskbar for the tray (where there is one to come back from).
   if (event->type() == QEvent::WindowStateChange && isMinimized() && Tray && Tray->Shown())
-    QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { hide(); }, Qt::QueuedConnection);
 }
 
 void TFrmmain::RestoreFromTray() {
@@ -369,6 +383,10 @@ void TFrmmain::RegisterSeat(std::string_view message, SocketHandle handle) {
       return;
     case server::SeatVerdict::Accepted:
       break;
+  }
+  if (seats_.full()) {
+    CloseConnection(handle);
+    return;
   }
   seats_.Append(seat_text, handle, Plain(server_texts::kRegisterSeat_EntryPrefix),
                 Plain(server_texts::kRegisterSeat_EntrySeparator));

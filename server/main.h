@@ -52,9 +52,9 @@ class TFrmmain : public QWidget {
     try {
       body();
     } catch (const std::exception& error) {
-      error_handler_->AppException(this, &error);
+      if (error_handler_ != nullptr) error_handler_->AppException(this, &error);
     } catch (...) {
-      error_handler_->AppException(this, nullptr);
+      if (error_handler_ != nullptr) error_handler_->AppException(this, nullptr);
     }
   }
 

@@ -53,6 +53,8 @@ QIcon ListenButtonPicture() {
   return QIcon(pixmap);
 }
 
-QIcon CloseButtonPicture() { return ExitPicture(); }
+QIcon CloseButtonPicture() {
+  return ExitPicture();
+}
 
 }  // namespace server

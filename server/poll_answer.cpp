@@ -42,9 +42,15 @@ std::string ResultTextOf(std::string_view line, ResultTextChoice choice) {
   if (fields.size() < 3) return {};
   std::string text;
   switch (choice) {
-    case ResultTextChoice::UnitName: text.append(fields[0]); break;
-    case ResultTextChoice::SecondName: text.append(fields[1]); break;
-    case ResultTextChoice::ScoreOnly: text.append("-1"); break;
+    case ResultTextChoice::UnitName:
+      text.append(fields[0]);
+      break;
+    case ResultTextChoice::SecondName:
+      text.append(fields[1]);
+      break;
+    case ResultTextChoice::ScoreOnly:
+      text.append("-1");
+      break;
   }
   text.append(",").append(fields[2]);
   return text;

@@ -28,10 +28,10 @@ struct SeatRecord {
 std::optional<std::int32_t> SeatNumberOf(std::string_view seat_text);
 
 enum class SeatVerdict {
-  Accepted,      // a seat number from 1 to 5
-  NotANumber,    // treated as a leave of that text; the connection stays open
-  OutOfRange,    // the same, and then the connection is closed
-  TooLong,       // longer than a seat record holds: the message is ignored
+  Accepted,    // a seat number from 1 to 5
+  NotANumber,  // treated as a leave of that text; the connection stays open
+  OutOfRange,  // the same, and then the connection is closed
+  TooLong,     // longer than a seat record holds: the message is ignored
 };
 
 SeatVerdict JudgeSeatText(std::string_view seat_text);
@@ -41,10 +41,15 @@ std::string SeatLine(std::string_view prefix, std::string_view seat_text, std::s
 
 class SeatRegistry {
  public:
+  // Five screens, a few of them perhaps twice: a list this long is no longer screens but a peer
+  // that registers without end, and it gets no more records.
+  static constexpr std::size_t kMaxSeats = 64;
+
   const std::vector<SeatRecord>& records() const { return records_; }
   // Always one line per record, in the same order.
   const std::vector<std::string>& lines() const { return lines_; }
   bool empty() const { return records_.empty(); }
+  bool full() const { return records_.size() >= kMaxSeats; }
 
   // Appends a record and its line; duplicates of text, number or handle are allowed.
   void Append(std::string_view seat_text, SocketHandle handle, std::string_view prefix,

@@ -37,8 +37,12 @@ void TrayIcon::SetIconIndex(int index) {
   if (tray_) tray_->setIcon(icons_[index_]);
 }
 
-bool TrayIcon::Shown() const { return tray_ && tray_->isVisible(); }
+bool TrayIcon::Shown() const {
+  return tray_ && tray_->isVisible();
+}
 
-void TrayIcon::Step() { SetIconIndex(index_ + 1); }
+void TrayIcon::Step() {
+  SetIconIndex(index_ + 1);
+}
 
 }  // namespace server

@@ -10,10 +10,18 @@ namespace {
 
 const std::string kPollSig("\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A", 16);
 
-std::string Poll(std::string_view seat) { return kPollSig + std::string(seat) + std::string(1, '\0'); }
-std::string Splash(char seat) { return kPollSig + seat + std::string("\x0A\0", 2); }
-std::string Empty(char seat) { return kPollSig + seat + std::string("\x0B\0", 2); }
-std::string Result(char seat, std::string_view text) { return kPollSig + seat + "\x0F" + std::string(text); }
+std::string Poll(std::string_view seat) {
+  return kPollSig + std::string(seat) + std::string(1, '\0');
+}
+std::string Splash(char seat) {
+  return kPollSig + seat + std::string("\x0A\0", 2);
+}
+std::string Empty(char seat) {
+  return kPollSig + seat + std::string("\x0B\0", 2);
+}
+std::string Result(char seat, std::string_view text) {
+  return kPollSig + seat + "\x0F" + std::string(text);
+}
 
 using Fields = std::vector<std::string_view>;
 
@@ -36,7 +44,7 @@ TEST(SplitFields, RunsOfTabsMakeNoEmptyFields) {
 TEST(SplitFields, QuotesKeepTabsAndStayInTheField) {
   EXPECT_EQ(SplitFields("\"a\tb\"\tQ\tR"), (Fields{"\"a\tb\"", "Q", "R"}));
   EXPECT_EQ(SplitFields("x'a\tb'y\tR"), (Fields{"x'a\tb'y", "R"}));
-  EXPECT_EQ(SplitFields("\"it's\"\tQ"), (Fields{"\"it's\"", "Q"}));  // the other kind does not close
+  EXPECT_EQ(SplitFields("\"it's\"\tQ"), (Fields{"\"it's\"", "Q"}));    // the other kind does not close
   EXPECT_EQ(SplitFields("O'Brien\tQ\tR"), (Fields{"O'Brien\tQ\tR"}));  // a lone quote runs to the end
 }
 
@@ -81,16 +89,18 @@ TEST_F(Answer, ResultModeCases) {
     std::optional<std::string> reply;
   };
   const Case cases[] = {
-      {"2", Result('2', "Q,R")},            // two tabs make no empty field
-      {" 3", Result('2', "B,C")},           // seat text and line are trimmed
-      {"\x01" "3\x1F", Result('2', "B,C")},  // control bytes trim too
-      {"4", Empty('2')},                     // fewer than three fields
-      {"5", Empty('2')},                     // beyond the last line
+      {"2", Result('2', "Q,R")},   // two tabs make no empty field
+      {" 3", Result('2', "B,C")},  // seat text and line are trimmed
+      {"\x01"
+       "3\x1F",
+       Result('2', "B,C")},  // control bytes trim too
+      {"4", Empty('2')},     // fewer than three fields
+      {"5", Empty('2')},     // beyond the last line
       {"9", Empty('2')},
-      {std::nullopt, std::nullopt},          // not registered
+      {std::nullopt, std::nullopt},  // not registered
       {"", std::nullopt},
       {"   ", std::nullopt},
-      {"$3", std::nullopt},                  // not plain digits after trimming
+      {"$3", std::nullopt},  // not plain digits after trimming
       {"+3", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(Ask(Poll("2"), "B", c.seat), c.reply) << c.seat.value_or("<none>");

@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-constexpr std::string_view kPrefix = "Seat ";   // stands in for the stored entry prefix
+constexpr std::string_view kPrefix = "Seat ";     // stands in for the stored entry prefix
 constexpr std::string_view kSeparator = " fd: ";  // ... and separator
 
 struct ConversionCase {
@@ -17,13 +17,34 @@ struct ConversionCase {
 
 TEST(SeatNumber, ConvertsByTheIntegerTextRules) {
   const ConversionCase cases[] = {
-      {"3", 3},          {" 3", 3},       {"   +3", 3},     {"-2", -2},       {"03", 3},
-      {"$5", 5},         {"x4", 4},       {"X4", 4},        {"0x1", 1},       {"0Xa", 10},
-      {"-$1F", -31},     {"$fF", 255},    {"2147483647", 2147483647},           {"-2147483648", INT32_MIN},
-      {"", std::nullopt},        {" ", std::nullopt},        {"3 ", std::nullopt},  {"\t3", std::nullopt},
-      {"+", std::nullopt},       {"+-3", std::nullopt},      {"$", std::nullopt},   {"0x", std::nullopt},
-      {"3a", std::nullopt},      {"$G", std::nullopt},       {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt}, {"$80000000", std::nullopt}, {"1.0", std::nullopt},
+      {"3", 3},
+      {" 3", 3},
+      {"   +3", 3},
+      {"-2", -2},
+      {"03", 3},
+      {"$5", 5},
+      {"x4", 4},
+      {"X4", 4},
+      {"0x1", 1},
+      {"0Xa", 10},
+      {"-$1F", -31},
+      {"$fF", 255},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"3 ", std::nullopt},
+      {"\t3", std::nullopt},
+      {"+", std::nullopt},
+      {"+-3", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"3a", std::nullopt},
+      {"$G", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"$80000000", std::nullopt},
+      {"1.0", std::nullopt},
       {std::string("3\0x", 3), 3},  // the text ends at its first 0 byte
   };
   for (const ConversionCase& c : cases) EXPECT_EQ(SeatNumberOf(c.text), c.number) << '"' << c.text << '"';
@@ -99,6 +120,15 @@ TEST_F(Registry, ClosedConnectionTakesAllItsSeatsAndOnlyItsLines) {
   EXPECT_EQ(seats.RemoveConnection(12, kSeparator), 0u);
 }
 
+TEST_F(Registry, FullOnlyAtTheBound) {
+  for (std::size_t i = 0; i + 1 < SeatRegistry::kMaxSeats; ++i) Add("1", static_cast<SocketHandle>(i));
+  EXPECT_FALSE(seats.full());
+  Add("2", 99);
+  EXPECT_TRUE(seats.full());
+  seats.RemoveConnection(99, kSeparator);
+  EXPECT_FALSE(seats.full());
+}
+
 TEST_F(Registry, SeatTextOfIsTheFirstRecordOfTheConnection) {
   Add("4", 7);
   Add("1", 7);
@@ -109,9 +139,9 @@ TEST_F(Registry, SeatTextOfIsTheFirstRecordOfTheConnection) {
 TEST_F(Registry, RosterListsEveryRecordInOrderWithItsHandle) {
   Add("1", 5);
   Add("2", 0x01020304);
-  const std::string expected = std::string("\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F", 16) +
-                               std::string("\x02\0\0\0", 4) + std::string("1\0\x05\0\0\0", 6) +
-                               std::string("2\0\x04\x03\x02\x01", 6);
+  const std::string expected =
+      std::string("\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F", 16) +
+      std::string("\x02\0\0\0", 4) + std::string("1\0\x05\0\0\0", 6) + std::string("2\0\x04\x03\x02\x01", 6);
   EXPECT_EQ(seats.Roster(), expected);
 }
 

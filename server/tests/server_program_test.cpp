@@ -33,7 +33,9 @@ const std::string kLeave = Sig(10, 14);
 const std::string kPoll = Sig(15, 10);
 const std::string kRoster = Sig(10, 15);
 
-std::string Msg(const std::string& signature, const std::string& seat) { return signature + seat + '\0'; }
+std::string Msg(const std::string& signature, const std::string& seat) {
+  return signature + seat + '\0';
+}
 
 // The seat texts of a roster, with the handles left out (they are the server's descriptors).
 std::vector<std::string> RosterSeats(const std::string& roster) {
@@ -100,7 +102,8 @@ class ServerProgram : public ::testing::Test {
   // Presses `keys` and polls until exactly `expected` answers a poll. Hotkeys and polls reach
   // the server in no fixed order, so this keeps polling until the new mode shows; once one poll
   // gets exactly one reply, no earlier reply is still on its way.
-  bool PressAndPoll(const std::string& keys, RawPeer& peer, const std::string& seat, const std::string& expected) {
+  bool PressAndPoll(const std::string& keys, RawPeer& peer, const std::string& seat,
+                    const std::string& expected) {
     EXPECT_TRUE(testsupport::PressKeys(display_->display(), keys));
     return testsupport::WaitUntil(
         [&] {
@@ -196,7 +199,8 @@ TEST_F(ServerProgram, RadioButtonsChooseTheNameAndTheResultFile) {
 
 TEST_F(ServerProgram, Utf8ResultFileReachesTheScreensAsGbk) {
   // "单位一\t简称一\t99" in UTF-8 with its byte-order mark.
-  WriteResults("\xEF\xBB\xBF\xE5\x8D\x95\xE4\xBD\x8D\xE4\xB8\x80\t\xE7\xAE\x80\xE7\xA7\xB0\xE4\xB8\x80\t99\n");
+  WriteResults(
+      "\xEF\xBB\xBF\xE5\x8D\x95\xE4\xBD\x8D\xE4\xB8\x80\t\xE7\xAE\x80\xE7\xA7\xB0\xE4\xB8\x80\t99\n");
   StartServer();
   RawPeer one = Connect();
   Register(one, "1", {"1"});
@@ -210,7 +214,9 @@ TEST_F(ServerProgram, MissingOrBinaryResultFileLeavesTheTableEmpty) {
   EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", Empty('1')));
 
   WriteResults("A\tB\t7\n");  // read afresh at every press
-  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0F" "B,7"));
+  EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1",
+                           kPoll + "1\x0F"
+                                   "B,7"));
 
   WriteResults(std::string("\0\x01\x02\tA\tB\tC\n", 11));
   EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", Empty('1')));
@@ -301,6 +307,22 @@ TEST_F(ServerProgram, GarbageNeverStopsTheServer) {
   RawPeer a = Connect();
   Register(a, "5", {"5"});
   EXPECT_TRUE(server_->Running());
+}
+
+TEST_F(ServerProgram, APeerThatRegistersWithoutEndIsDropped) {
+  StartServer();
+  RawPeer keeper = Connect();
+  Register(keeper, "1", {"1"});
+  RawPeer flood = Connect();
+  std::string registers;
+  for (int i = 0; i < 200; ++i) registers += Msg(kRegister, "2");
+  flood.Send(registers);
+  EXPECT_TRUE(flood.WaitClosed(20s));
+  // The flood's seats went with it: the next roster lists the keeper and the newcomer only.
+  RawPeer newcomer = Connect();
+  newcomer.Send(Msg(kRegister, "3"));
+  EXPECT_EQ(RosterSeats(newcomer.ReceiveExactly(RosterLength({"1", "3"}), 10s)),
+            (std::vector<std::string>{"1", "3"}));
 }
 
 TEST_F(ServerProgram, SecondInstanceEndsAtOnceAndTheFirstKeepsServing) {

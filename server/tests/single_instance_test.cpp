@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string UniqueName(const char* what) { return std::string("scoreboard-test-") + what + std::to_string(::getpid()); }
+std::string UniqueName(const char* what) {
+  return std::string("scoreboard-test-") + what + std::to_string(::getpid());
+}
 
 TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   const std::string name = UniqueName("a");

@@ -30,7 +30,8 @@ class HotKeys : public ::testing::Test {
  protected:
   void SetUp() override {
     if (g_offscreen) GTEST_SKIP() << "needs a display";
-    registrar_ = platform::CreateHotKeyRegistrar([this](platform::HotKeyAtom atom) { received_.push_back(atom); });
+    registrar_ =
+        platform::CreateHotKeyRegistrar([this](platform::HotKeyAtom atom) { received_.push_back(atom); });
     ASSERT_TRUE(other_.ok());
   }
 
@@ -57,7 +58,7 @@ TEST_F(HotKeys, EachPressDeliversTheAtomOfItsOwnHotkey) {
   ASSERT_TRUE(Arrives(load));
   EXPECT_EQ(received_, std::vector<platform::HotKeyAtom>{load});
 
-  other_.Press({'s'});  // the key alone is no hotkey
+  other_.Press({'s'});                    // the key alone is no hotkey
   other_.Press({kControlL, kAltL, 's'});  // nor with other modifiers
   other_.Press({kControlL, kShiftL, kAltL, 's'});
   ASSERT_TRUE(Arrives(clear));
@@ -70,7 +71,8 @@ TEST_F(HotKeys, CapsLockAndNumLockNeverStopAHotkey) {
   const struct {
     std::vector<unsigned long> locks;
     unsigned state;  // the modifier bits the locks set (Num Lock is Mod2 in the default keymap)
-  } cases[] = {{{kCapsLock}, kLockMask}, {{kNumLock}, kMod2Mask}, {{kCapsLock, kNumLock}, kLockMask | kMod2Mask}};
+  } cases[] = {
+      {{kCapsLock}, kLockMask}, {{kNumLock}, kMod2Mask}, {{kCapsLock, kNumLock}, kLockMask | kMod2Mask}};
   for (const auto& c : cases) {
     for (unsigned long lock : c.locks) other_.Press({lock});
     EXPECT_EQ(other_.ModifierState() & (kLockMask | kMod2Mask), c.state);

@@ -12,7 +12,9 @@ int OnError(Display*, XErrorEvent*) {
   return 0;
 }
 
-Display* X(void* x) { return static_cast<Display*>(x); }
+Display* X(void* x) {
+  return static_cast<Display*>(x);
+}
 
 }  // namespace
 
