@@ -76,7 +76,9 @@ class Win32HotKeyRegistrar final : public HotKeyRegistrar {
 
 }  // namespace
 
-HotKeyAtom AddHotKeyAtom(const std::string& name) { return GlobalAddAtomA(name.c_str()); }
+HotKeyAtom AddHotKeyAtom(const std::string& name) {
+  return GlobalAddAtomA(name.c_str());
+}
 
 std::unique_ptr<HotKeyRegistrar> CreateHotKeyRegistrar(HotKeyRegistrar::Handler on_hotkey) {
   return std::make_unique<Win32HotKeyRegistrar>(std::move(on_hotkey));

@@ -18,6 +18,8 @@ class Win32KeySink final : public KeySink {
 
 }  // namespace
 
-std::unique_ptr<KeySink> OpenSystemKeySink() { return std::make_unique<Win32KeySink>(); }
+std::unique_ptr<KeySink> OpenSystemKeySink() {
+  return std::make_unique<Win32KeySink>();
+}
 
 }  // namespace platform

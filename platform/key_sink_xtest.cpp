@@ -41,8 +41,8 @@ class XTestKeySink final : public KeySink {
     int max_keycode = 0;
     XDisplayKeycodes(display_, &min_keycode_, &max_keycode);
     int per_keycode = 0;
-    KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(min_keycode_), max_keycode - min_keycode_ + 1,
-                                       &per_keycode);
+    KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(min_keycode_),
+                                       max_keycode - min_keycode_ + 1, &per_keycode);
     if (syms == nullptr) return;
     keysyms_.assign(syms, syms + (max_keycode - min_keycode_ + 1) * per_keycode);
     per_keycode_ = static_cast<std::size_t>(per_keycode);
@@ -56,7 +56,8 @@ class XTestKeySink final : public KeySink {
     const unsigned long keysym = KeysymOfVirtualKey(static_cast<std::uint16_t>(code));
     if (keysym == 0) return 0;
     for (std::size_t i = 0; i < keysyms_.size(); ++i)
-      if (keysyms_[i] == keysym) return static_cast<unsigned>(min_keycode_) + static_cast<unsigned>(i / per_keycode_);
+      if (keysyms_[i] == keysym)
+        return static_cast<unsigned>(min_keycode_) + static_cast<unsigned>(i / per_keycode_);
     return 0;
   }
 
