@@ -21,8 +21,9 @@ finish() {
 }
 trap finish EXIT
 
-# One wineserver for the whole run, started here so that nothing inherits our output.
-timeout 30 wineserver -p </dev/null >/dev/null 2>&1
+# One wineserver for the whole run, started here so that nothing inherits our output. It lingers
+# 30 s after its last process, never for good, should this script be killed before its trap runs.
+timeout 30 wineserver -p30 </dev/null >/dev/null 2>&1
 timeout 180 wineboot -i </dev/null >/dev/null 2>&1
 timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
 status=0
