@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <QColor>
 #include <QRect>
@@ -23,8 +24,16 @@ bool PressKeys(const std::string& display, const std::string& keys) {
 }
 
 bool ClickAt(const std::string& display, int x, int y) {
-  return Run({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
-             display) == 0;
+  // Straight through XTest: xdotool's synchronous move waits for a motion that never comes when
+  // the pointer is already there.
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
 }
 
 QRect WindowGeometry(const std::string& display, const std::string& title_part) {
