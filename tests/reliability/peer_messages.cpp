@@ -1,0 +1,89 @@
+#include "peer_messages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace reliability {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string Signature(int even, int odd) {
+  std::string s;
+  for (int i = 0; i < 8; ++i) s += {static_cast<char>(even), static_cast<char>(odd)};
+  return s;
+}
+
+std::string Register(const std::string& seat) { return Signature(14, 10) + seat + '\0'; }
+std::string Leave(const std::string& seat) { return Signature(10, 14) + seat + '\0'; }
+std::string Poll(const std::string& seat) { return Signature(15, 10) + seat + '\0'; }
+
+std::string SplashReply(char seat) { return Signature(15, 10) + seat + std::string("\x0A\0", 2); }
+std::string EmptyReply(char seat) { return Signature(15, 10) + seat + std::string("\x0B\0", 2); }
+std::string ResultReply(char seat, const std::string& text) {
+  return Signature(15, 10) + seat + '\x0F' + text;
+}
+
+std::string Roster(const std::vector<std::pair<std::string, std::int32_t>>& entries, std::int32_t count) {
+  auto int32 = [](std::int32_t v) {
+    std::string out(4, '\0');
+    std::memcpy(out.data(), &v, 4);  // little-endian on every machine this runs on
+    return out;
+  };
+  std::string out = Signature(10, 15) + int32(count);
+  for (const auto& [seat, handle] : entries) out += seat + '\0' + int32(handle);
+  return out;
+}
+
+bool Inbox::Take(std::chrono::milliseconds timeout) {
+  const std::string got = peer_.Receive(timeout, 5ms);
+  bytes_ += got;
+  return !got.empty();
+}
+
+bool Inbox::Expect(const std::string& expected, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const std::size_t at = bytes_.find(expected);
+    if (at != std::string::npos) {
+      bytes_.erase(0, at + expected.size());
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return false;
+    Take(left);
+  }
+}
+
+bool Inbox::ExpectRoster(Seats seats, std::chrono::milliseconds timeout) {
+  std::sort(seats.begin(), seats.end());
+  const std::string signature = Signature(10, 15);
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    // Whole rosters off the front, one after the other.
+    while (bytes_.size() >= 20 && bytes_.compare(0, 16, signature) == 0) {
+      std::int32_t count = 0;
+      std::memcpy(&count, bytes_.data() + 16, 4);
+      std::size_t pos = 20;
+      Seats listed;
+      bool whole = true;
+      for (std::int32_t i = 0; i < count && whole; ++i) {
+        const std::size_t end = bytes_.find('\0', pos);
+        whole = end != std::string::npos && end + 5 <= bytes_.size();
+        if (!whole) break;
+        listed.push_back(bytes_.substr(pos, end - pos));
+        pos = end + 5;
+      }
+      if (!whole) break;
+      bytes_.erase(0, pos);
+      rosters_.push_back(listed);
+      std::sort(listed.begin(), listed.end());
+      if (listed == seats) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return false;
+    Take(left);
+  }
+}
+
+}  // namespace reliability

@@ -1,0 +1,245 @@
+// The real server under load and abuse from the network: a crowd of connections that never
+// register, and floods of garbage, of single bytes and of cut messages, while five registered
+// screens poll. The screens must be answered throughout, and the server must hold no more
+// memory than a handful of connections need.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "peer_messages.h"
+#include "programs.h"
+#include "raw_peer.h"
+#include "wait.h"
+#include "x11_tools.h"
+#include "xvfb.h"
+
+namespace reliability {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RawPeer;
+using Clock = std::chrono::steady_clock;
+
+// Far above what a screen ever waits for, so that a busy test machine never fails the test; a
+// server that blocked on one peer would still miss it by seconds.
+constexpr auto kReplyTimeout = 5s;
+
+class ServerUnderAbuse : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RaiseOpenFileLimit();
+    display_ = new testsupport::Xvfb();
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+
+  void SetUp() override {
+    server_ = std::make_unique<Program>(SCOREBOARD_SERVER_BINARY, display_->display());
+    server_->Start();
+  }
+
+  // Five screens, registered as seats 1 to 5 in that order.
+  void RegisterFiveSeats() {
+    for (char seat = '1'; seat <= '5'; ++seat) {
+      seats_.emplace_back();
+      ASSERT_TRUE(seats_.back().Connect(kPort, 20s)) << server_->Log();
+      seats_.back().Send(Register(std::string(1, seat)));
+      inboxes_.push_back(std::make_unique<Inbox>(seats_.back()));
+    }
+    // Each screen's last roster lists all five.
+    for (auto& inbox : inboxes_) ASSERT_TRUE(inbox->ExpectRoster({"1", "2", "3", "4", "5"}, 10s));
+  }
+
+  // Presses `keys` until a poll of seat 1 is answered with `reply`.
+  void SwitchMode(const char* keys, const std::string& reply) {
+    ASSERT_TRUE(testsupport::PressKeys(display_->display(), keys));
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+          seats_[0].Send(Poll("1"));
+          return inboxes_[0]->Expect(reply, 300ms);
+        },
+        20s, 0ms))
+        << server_->Log();
+    // Replies to the polls that went unanswered before the switch may still come: let them land.
+    std::this_thread::sleep_for(200ms);
+    for (std::size_t i = 0; i < seats_.size(); ++i) {
+      seats_[i].Receive(50ms, 50ms);
+      inboxes_[i]->Drop();
+    }
+  }
+
+  // One poll of every seat, each answered with its own reply; returns the slowest answer.
+  std::chrono::microseconds PollRound(const std::function<std::string(char)>& reply_of) {
+    std::chrono::microseconds slowest{0};
+    for (std::size_t i = 0; i < seats_.size(); ++i) {
+      const char seat = static_cast<char>('1' + i);
+      const auto sent = Clock::now();
+      seats_[i].Send(Poll(std::string(1, seat)));
+      EXPECT_TRUE(inboxes_[i]->Expect(reply_of(seat), kReplyTimeout)) << "seat " << seat;
+      slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
+    }
+    return slowest;
+  }
+
+  static testsupport::Xvfb* display_;
+  std::unique_ptr<Program> server_;
+  std::vector<RawPeer> seats_;
+  std::vector<std::unique_ptr<Inbox>> inboxes_;
+};
+
+testsupport::Xvfb* ServerUnderAbuse::display_ = nullptr;
+
+std::string Percentiles(std::vector<std::chrono::microseconds> times) {
+  std::sort(times.begin(), times.end());
+  auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+  char text[128];
+  std::snprintf(text, sizeof text, "median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms",
+                static_cast<double>(at(0.5).count()) / 1000, static_cast<double>(at(0.99).count()) / 1000,
+                static_cast<double>(times.back().count()) / 1000);
+  return text;
+}
+
+TEST_F(ServerUnderAbuse, FiveHundredSilentConnectionsDoNotHoldUpTheScreens) {
+  RegisterFiveSeats();
+  SwitchMode(kSplashKeys, SplashReply('1'));
+
+  std::vector<RawPeer> crowd(500);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    ASSERT_TRUE(crowd[i].Connect(kPort, 20s)) << "connection " << i;
+    // Some of the crowd leave the first bytes of a message hanging, as a peer cut off mid-send.
+    if (i % 5 == 0) crowd[i].Send(Poll("1").substr(0, 1 + i % 17));
+  }
+
+  std::vector<std::chrono::microseconds> times;
+  for (int round = 0; round < 40; ++round) {
+    for (std::size_t i = 0; i < seats_.size(); ++i) {
+      const char seat = static_cast<char>('1' + i);
+      const auto sent = Clock::now();
+      seats_[i].Send(Poll(std::string(1, seat)));
+      ASSERT_TRUE(inboxes_[i]->Expect(SplashReply(seat), kReplyTimeout)) << "round " << round << " seat " << seat;
+      times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
+    }
+  }
+  const std::string summary = Percentiles(times);
+  RecordProperty("reply_times", summary);
+  std::printf("replies to 5 seats beside 500 silent connections: %s\n", summary.c_str());
+
+  // A newcomer still gets in, and the silent crowd holds no seat.
+  RawPeer newcomer;
+  ASSERT_TRUE(newcomer.Connect(kPort, 10s));
+  newcomer.Send(Register("4"));
+  Inbox newcomer_inbox(newcomer);
+  EXPECT_TRUE(newcomer_inbox.ExpectRoster({"1", "2", "3", "4", "4", "5"}, 10s));
+  crowd.clear();
+  PollRound(SplashReply);
+  EXPECT_TRUE(server_->Running());
+}
+
+// Sends `bytes` one at a time, each in its own segment.
+void SendByteByByte(RawPeer& peer, const std::string& bytes) {
+  for (char c : bytes) {
+    peer.Send(std::string(1, c));
+    std::this_thread::sleep_for(100us);
+  }
+}
+
+TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreensServed) {
+  testsupport::WriteFile(server_->folder() / kResultFile,
+                         "U1\tS1\t11\r\nU2\tS2\t22\r\nU3\tS3\t33\r\nU4\tS4\t44\r\nU5\tS5\t55\r\n");
+  RegisterFiveSeats();
+  SwitchMode(kResultKeys, ResultReply('1', "S1,11"));
+  auto result_of = [](char seat) {
+    return ResultReply(seat, std::string("S") + seat + "," + seat + seat);
+  };
+  const long resident_before = ResidentKib(server_->pid());
+
+  // 10 MB of random bytes on one connection, from a thread of its own.
+  std::atomic<bool> flood_done{false};
+  std::atomic<std::size_t> flood_sent{0};
+  std::thread flood([&] {
+    RawPeer peer;
+    if (peer.Connect(kPort, 10s)) {
+      std::mt19937 random(8);
+      std::string chunk(64 * 1024, '\0');
+      while (flood_sent < 10 * 1024 * 1024) {
+        for (char& c : chunk) c = static_cast<char>(random());
+        if (send(peer.fd(), chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;  // dropped: fine
+        flood_sent += chunk.size();
+      }
+    }
+    flood_done = true;
+  });
+
+  // One byte at a time on another: garbage between whole messages, which must still count. It
+  // registers a second screen for seat 3 and polls as it.
+  RawPeer trickle;
+  ASSERT_TRUE(trickle.Connect(kPort, 10s));
+  Inbox trickle_inbox(trickle);
+  SendByteByByte(trickle, "xyz" + Register("3") + "\x01\x02garbage");
+  for (int i = 0; i < 20; ++i) {
+    SendByteByByte(trickle, "noise" + Poll("3"));
+    ASSERT_TRUE(trickle_inbox.Expect(result_of('3'), kReplyTimeout)) << "poll " << i;
+  }
+
+  // Messages cut at every offset on a third: each whole poll is answered once.
+  RawPeer cutter;
+  ASSERT_TRUE(cutter.Connect(kPort, 10s));
+  Inbox cutter_inbox(cutter);
+  const std::string reg = Register("2");
+  for (std::size_t k = 1; k < reg.size(); ++k) {
+    if (k > 1) cutter.Send(Leave("2"));
+    cutter.Send(reg.substr(0, k));
+    std::this_thread::sleep_for(10ms);
+    cutter.Send(reg.substr(k));
+  }
+  const std::string poll = Poll("2");
+  for (std::size_t k = 1; k < poll.size(); ++k) {
+    cutter.Send(poll.substr(0, k));
+    std::this_thread::sleep_for(10ms);
+    cutter.Send(poll.substr(k));
+    ASSERT_TRUE(cutter_inbox.Expect(result_of('2'), kReplyTimeout)) << "cut at " << k;
+  }
+
+  // Meanwhile, and after, every screen is answered with its own line.
+  std::vector<std::chrono::microseconds> slowest;
+  while (!flood_done) slowest.push_back(PollRound(result_of));
+  flood.join();
+  for (int round = 0; round < 5; ++round) slowest.push_back(PollRound(result_of));
+  EXPECT_GE(flood_sent.load(), std::size_t{1024 * 1024}) << "the flood hardly started";
+
+  // The seat list holds the five screens and the two extra ones, nothing from the floods: a
+  // newcomer's roster says so.
+  RawPeer newcomer;
+  ASSERT_TRUE(newcomer.Connect(kPort, 10s));
+  newcomer.Send(Register("4"));
+  Inbox newcomer_inbox(newcomer);
+  EXPECT_TRUE(newcomer_inbox.ExpectRoster({"1", "2", "2", "3", "3", "4", "4", "5"}, 10s))
+      << "last roster had " << (newcomer_inbox.rosters_seen().empty() ? 0 : newcomer_inbox.rosters_seen().back().size());
+
+  const long resident_after = ResidentKib(server_->pid());
+  const std::string summary = "resident " + std::to_string(resident_before / 1024) + " MiB before, " +
+                              std::to_string(resident_after / 1024) + " MiB after, peak " +
+                              std::to_string(PeakResidentKib(server_->pid()) / 1024) + " MiB; slowest round " +
+                              Percentiles(slowest);
+  RecordProperty("memory", summary);
+  std::printf("after %zu flood bytes: %s\n", flood_sent.load(), summary.c_str());
+  // What the floods brought is not kept: the server holds no more than a little over what it held.
+  EXPECT_LT(resident_after - resident_before, 48 * 1024) << summary;
+  EXPECT_TRUE(server_->Running());
+}
+
+}  // namespace
+}  // namespace reliability
