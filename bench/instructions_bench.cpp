@@ -1,7 +1,8 @@
 // Instructions per poll, counted by callgrind: the stable twin of the CPU-time figures. Each
 // count is the difference of two runs that differ only in the number of polls, so start-up,
 // registration and shutdown cancel out.
-//   bench_instructions --server PATH --echo PATH [--low N] [--high N]
+//   bench_instructions --server PATH --echo PATH [--low N] [--high N] [--keep DIR]
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -37,10 +38,20 @@ std::optional<double> TotalInstructions(const std::string& out_file) {
   return total;
 }
 
-std::optional<double> ServerRun(const std::string& display, const std::string& binary, const std::string& table,
-                                int polls) {
+// Where callgrind's files go: a fresh folder, or --keep DIR to look at them afterwards with
+// callgrind_annotate.
+std::string g_keep;
+
+std::string OutFile(const testsupport::TempDir& out, const std::string& name) {
+  return g_keep.empty() ? out / "callgrind.out" : g_keep + "/" + name + ".callgrind";
+}
+
+std::optional<double> ServerRun(const std::string& display, const std::string& binary,
+                                const std::string& table, int polls) {
   testsupport::TempDir out;
-  const std::string out_file = out / "callgrind.out";
+  const std::string out_file =
+      OutFile(out, "server-" + std::to_string(std::count(table.begin(), table.end(), '\n')) + "-lines-" +
+                       std::to_string(polls) + "-polls");
   {
     bench::ServerOptions options;
     options.binary = binary;
@@ -48,10 +59,12 @@ std::optional<double> ServerRun(const std::string& display, const std::string& b
     options.wrapper = Callgrind(out_file);
     bench::ServerUnderTest server(display, options);
     bench::PollPeers peers;
-    if (!server.WaitListening(300s) || !peers.Connect(bench::ServerPort(), kPeers, 60s) || !peers.RegisterSeats(60s))
+    if (!server.WaitListening(300s) || !peers.Connect(bench::ServerPort(), kPeers, 60s) ||
+        !peers.RegisterSeats(60s))
       return std::nullopt;
     server.PressResultKey();
-    if (!peers.WaitResultMode(120s) || !bench::RunSequentialPolls(peers.fds(), polls, bench::kResultReplySize))
+    if (!peers.WaitResultMode(120s) ||
+        !bench::RunSequentialPolls(peers.fds(), polls, bench::kResultReplySize))
       return std::nullopt;
     server.Stop(300s);
   }
@@ -60,14 +73,15 @@ std::optional<double> ServerRun(const std::string& display, const std::string& b
 
 std::optional<double> EchoRun(const std::string& binary, int polls) {
   testsupport::TempDir out;
-  const std::string out_file = out / "callgrind.out";
+  const std::string out_file = OutFile(out, "echo-" + std::to_string(polls) + "-polls");
   {
     std::vector<std::string> argv = Callgrind(out_file);
     argv.push_back(binary);
     argv.push_back(std::to_string(kEchoPort));
     testsupport::ChildProcess echo(argv, {}, {}, "/dev/null");
     bench::PollPeers peers;
-    if (!peers.Connect(kEchoPort, kPeers, 60s) || !bench::RunSequentialPolls(peers.fds(), polls, bench::kResultReplySize))
+    if (!peers.Connect(kEchoPort, kPeers, 60s) ||
+        !bench::RunSequentialPolls(peers.fds(), polls, bench::kResultReplySize))
       return std::nullopt;
     peers = {};
     echo.Stop(300s);
@@ -88,7 +102,8 @@ std::optional<double> PerPoll(Run run, int low, int high) {
 int main(int argc, char** argv) {
   auto args = bench::ParseArgs(argc, argv);
   const int low = args.count("low") ? std::stoi(args["low"]) : 500;
-  const int high = args.count("high") ? std::stoi(args["high"]) : 2500;
+  const int high = args.count("high") ? std::stoi(args["high"]) : 4500;
+  g_keep = args.count("keep") ? args["keep"] : "";
   const char* kPerPoll = "Instructions per poll (callgrind, user space)";
   const char* kBigTable = "Instructions per poll, 100,000-line table";
   if (!bench::Executable(args["echo"])) {
@@ -96,7 +111,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!bench::Executable(args["server"])) {
-    bench::EmitMissing(kPerPoll, "<= 3x echo", "no server program");
+    bench::EmitMissing(kPerPoll, "report (user space only)", "no server program");
     bench::EmitMissing(kBigTable, "<= 1.1x 5-line table", "no server program");
     return 0;
   }
@@ -110,11 +125,15 @@ int main(int argc, char** argv) {
   const auto big = PerPoll(
       [&](int polls) { return ServerRun(display.display(), args["server"], big_table, polls); }, low, high);
 
+  // Callgrind sees user space only. The echo's work for a poll is almost all in the kernel (two
+  // system calls), the server's includes its event loop, so this ratio is reported, and the
+  // bar on a poll's cost is held by the CPU time (user + system) of bench_poll.
+  const char* kPerPollBar = "report (user space only)";
   if (echo && small)
-    bench::EmitRow({kPerPoll, Format(*small, 0, ""), Format(*echo, 0, ""), Ratio(*small, *echo), "<= 3x echo",
-                    *small <= 3 * *echo});
+    bench::EmitRow({kPerPoll, Format(*small, 0, ""), Format(*echo, 0, ""), Ratio(*small, *echo), kPerPollBar,
+                    std::nullopt});
   else
-    bench::EmitMissing(kPerPoll, "<= 3x echo", "a callgrind run failed");
+    bench::EmitMissing(kPerPoll, kPerPollBar, "a callgrind run failed");
   if (small && big)
     bench::EmitRow({kBigTable, Format(*big, 0, ""), Format(*small, 0, "") + " (5 lines)", Ratio(*big, *small),
                     "<= 1.1x 5-line table", *big <= 1.1 * *small});

@@ -152,14 +152,14 @@ int main(int argc, char** argv) {
   {
     const double ours = bench::Median(server_trials.median_us);
     const double ref = bench::Median(echo_trials.median_us);
-    bench::EmitRow({"Poll round trip, median (5 peers)", Format(ours, 1, "us"), Format(ref, 1, "us"), Ratio(ours, ref),
-                    "<= 2x echo", load_ok && ours <= 2 * ref});
+    bench::EmitRow({"Poll round trip, median (5 peers)", Format(ours, 1, "us"), Format(ref, 1, "us"),
+                    Ratio(ours, ref), "<= 2x echo", load_ok && ours <= 2 * ref});
   }
   {
     const double ours = bench::Median(server_trials.p99_us);
     const double ref = bench::Median(echo_trials.p99_us);
-    bench::EmitRow({"Poll round trip, p99 (5 peers)", Format(ours, 1, "us"), Format(ref, 1, "us"), Ratio(ours, ref),
-                    "<= 3x echo", load_ok && ours <= 3 * ref});
+    bench::EmitRow({"Poll round trip, p99 (5 peers)", Format(ours, 1, "us"), Format(ref, 1, "us"),
+                    Ratio(ours, ref), "<= 3x echo", load_ok && ours <= 3 * ref});
   }
   {
     const double ours = Lowest(server_trials.cpu_ms_per_10k);
@@ -174,12 +174,16 @@ int main(int argc, char** argv) {
   const std::string table_path = server.folder() + "/" + bench::FirstResultFileName();
   for (int trial = 0; trial < trials; ++trial) {
     testsupport::WriteFile(table_path, small_table);
-    if (trial < kLoadTrials) small_load_ms.push_back(MeasureLoadMs(server, peers));
-    else server.PressResultKey(), peers.WaitResultMode(30s);
+    if (trial < kLoadTrials)
+      small_load_ms.push_back(MeasureLoadMs(server, peers));
+    else
+      server.PressResultKey(), peers.WaitResultMode(30s);
     MeasureCpu(server.pid(), peers.fds(), kCpuPolls, small_trials);
     testsupport::WriteFile(table_path, big_table);
-    if (trial < kLoadTrials) big_load_ms.push_back(MeasureLoadMs(server, peers));
-    else server.PressResultKey(), peers.WaitResultMode(30s);
+    if (trial < kLoadTrials)
+      big_load_ms.push_back(MeasureLoadMs(server, peers));
+    else
+      server.PressResultKey(), peers.WaitResultMode(30s);
     MeasureCpu(server.pid(), peers.fds(), kCpuPolls, big_trials);
   }
   {

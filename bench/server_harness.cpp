@@ -17,7 +17,9 @@
 namespace bench {
 namespace {
 
-std::string Plain(std::string_view stored) { return scramble::Unscramble(stored, server_texts::kTextKey); }
+std::string Plain(std::string_view stored) {
+  return scramble::Unscramble(stored, server_texts::kTextKey);
+}
 
 std::string XdotoolKeys(std::string shortcut) {
   std::transform(shortcut.begin(), shortcut.end(), shortcut.begin(),
@@ -25,7 +27,9 @@ std::string XdotoolKeys(std::string shortcut) {
   return shortcut;
 }
 
-std::string SeatText(int peer) { return std::to_string(peer + 1); }
+std::string SeatText(int peer) {
+  return std::to_string(peer + 1);
+}
 
 bool SendAll(int fd, const std::string& bytes) {
   std::size_t sent = 0;
@@ -57,10 +61,18 @@ void SetReceiveTimeout(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-std::uint16_t ServerPort() { return static_cast<std::uint16_t>(std::stoi(Plain(server_texts::kFormCreate_Port))); }
-std::string FirstResultFileName() { return Plain(server_texts::kHotKey_ResultFile1); }
-std::string SplashKeys() { return XdotoolKeys(Plain(server_texts::kFormCreate_ClearShortCut)); }
-std::string ResultKeys() { return XdotoolKeys(Plain(server_texts::kFormCreate_LoadShortCut)); }
+std::uint16_t ServerPort() {
+  return static_cast<std::uint16_t>(std::stoi(Plain(server_texts::kFormCreate_Port)));
+}
+std::string FirstResultFileName() {
+  return Plain(server_texts::kHotKey_ResultFile1);
+}
+std::string SplashKeys() {
+  return XdotoolKeys(Plain(server_texts::kFormCreate_ClearShortCut));
+}
+std::string ResultKeys() {
+  return XdotoolKeys(Plain(server_texts::kFormCreate_LoadShortCut));
+}
 
 std::string ResultFileText(int lines) {
   std::string text;
@@ -72,9 +84,12 @@ std::string ResultFileText(int lines) {
   return text;
 }
 
-std::string ExpectedResultText(int seat) { return "U" + std::to_string(seat) + ",9" + std::to_string(seat % 10); }
+std::string ExpectedResultText(int seat) {
+  return "U" + std::to_string(seat) + ",9" + std::to_string(seat % 10);
+}
 
-ServerUnderTest::ServerUnderTest(const std::string& display, const ServerOptions& options) : display_(display) {
+ServerUnderTest::ServerUnderTest(const std::string& display, const ServerOptions& options)
+    : display_(display) {
   const std::string binary = testsupport::CopyInto(options.binary, dir_.path());
   if (!options.result_file.empty()) testsupport::WriteFile(dir_ / FirstResultFileName(), options.result_file);
   std::vector<std::string> argv = options.wrapper;
@@ -99,10 +114,16 @@ bool ServerUnderTest::WaitListening(std::chrono::milliseconds timeout) {
       timeout, 50ms);
 }
 
-bool ServerUnderTest::PressSplashKey() { return testsupport::PressKeys(display_, SplashKeys()); }
-bool ServerUnderTest::PressResultKey() { return testsupport::PressKeys(display_, ResultKeys()); }
+bool ServerUnderTest::PressSplashKey() {
+  return testsupport::PressKeys(display_, SplashKeys());
+}
+bool ServerUnderTest::PressResultKey() {
+  return testsupport::PressKeys(display_, ResultKeys());
+}
 
-int ServerUnderTest::Stop(std::chrono::milliseconds grace) { return process_->Stop(grace); }
+int ServerUnderTest::Stop(std::chrono::milliseconds grace) {
+  return process_->Stop(grace);
+}
 
 bool PollPeers::Connect(std::uint16_t port, int count, std::chrono::milliseconds timeout) {
   peers_.clear();
@@ -180,7 +201,8 @@ LoadResult RunPollLoad(const std::vector<int>& fds, int polls_per_peer, std::siz
   for (auto& thread : threads) thread.join();
   LoadResult total;
   for (auto& result : per_peer) {
-    total.round_trip_us.insert(total.round_trip_us.end(), result.round_trip_us.begin(), result.round_trip_us.end());
+    total.round_trip_us.insert(total.round_trip_us.end(), result.round_trip_us.begin(),
+                               result.round_trip_us.end());
     total.polls += result.polls;
     total.bad_replies += result.bad_replies;
     total.timed_out = total.timed_out || result.timed_out;
@@ -190,7 +212,8 @@ LoadResult RunPollLoad(const std::vector<int>& fds, int polls_per_peer, std::siz
 
 bool RunSequentialPolls(const std::vector<int>& fds, int polls, std::size_t reply_size) {
   std::vector<std::string> poll_of;
-  for (std::size_t p = 0; p < fds.size(); ++p) poll_of.push_back(wire::BuildPoll(SeatText(static_cast<int>(p))));
+  for (std::size_t p = 0; p < fds.size(); ++p)
+    poll_of.push_back(wire::BuildPoll(SeatText(static_cast<int>(p))));
   std::vector<char> reply(reply_size);
   for (int k = 0; k < polls; ++k) {
     const std::size_t p = static_cast<std::size_t>(k) % fds.size();

@@ -32,8 +32,8 @@ inline constexpr std::size_t kResultReplySize = 23;
 
 struct ServerOptions {
   std::string binary;
-  std::string result_file;            // written as the first result file when not empty
-  std::vector<std::string> wrapper;   // a program and its options to run the server under
+  std::string result_file;           // written as the first result file when not empty
+  std::vector<std::string> wrapper;  // a program and its options to run the server under
   std::string log_path = "/dev/null";
 };
 
