@@ -11,15 +11,24 @@ namespace {
 // Error codes in the Winsock numbering, which is what the error event has always carried.
 int ErrorCode(QAbstractSocket::SocketError error) {
   switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return 10061;   // WSAECONNREFUSED
-    case QAbstractSocket::RemoteHostClosedError: return 10054;    // WSAECONNRESET
-    case QAbstractSocket::HostNotFoundError: return 11001;        // WSAHOST_NOT_FOUND
-    case QAbstractSocket::SocketTimeoutError: return 10060;       // WSAETIMEDOUT
-    case QAbstractSocket::NetworkError: return 10065;             // WSAEHOSTUNREACH
-    case QAbstractSocket::SocketAccessError: return 10013;        // WSAEACCES
-    case QAbstractSocket::SocketResourceError: return 10055;      // WSAENOBUFS
-    case QAbstractSocket::AddressInUseError: return 10048;        // WSAEADDRINUSE
-    default: return 10004;                                        // WSAEINTR: any other failure
+    case QAbstractSocket::ConnectionRefusedError:
+      return 10061;  // WSAECONNREFUSED
+    case QAbstractSocket::RemoteHostClosedError:
+      return 10054;  // WSAECONNRESET
+    case QAbstractSocket::HostNotFoundError:
+      return 11001;  // WSAHOST_NOT_FOUND
+    case QAbstractSocket::SocketTimeoutError:
+      return 10060;  // WSAETIMEDOUT
+    case QAbstractSocket::NetworkError:
+      return 10065;  // WSAEHOSTUNREACH
+    case QAbstractSocket::SocketAccessError:
+      return 10013;  // WSAEACCES
+    case QAbstractSocket::SocketResourceError:
+      return 10055;  // WSAENOBUFS
+    case QAbstractSocket::AddressInUseError:
+      return 10048;  // WSAEADDRINUSE
+    default:
+      return 10004;  // WSAEINTR: any other failure
   }
 }
 

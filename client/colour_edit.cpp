@@ -11,7 +11,9 @@ constexpr int kButtonWidth = 17;
 constexpr int kCellSize = 18;
 constexpr int kColumns = 8;
 
-QColor Paint(colour::Colour c) { return QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(c) | 0xFF000000u)); }
+QColor Paint(colour::Colour c) {
+  return QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(c) | 0xFF000000u));
+}
 
 // One palette cell: a filled square with its hint.
 class PaletteCell : public QToolButton {
@@ -53,7 +55,9 @@ void TRzColorEdit::SetMarginColor(colour::Colour c) {
   update();
 }
 
-QRect TRzColorEdit::SwatchRect() const { return QRect(3, 3, width() - kButtonWidth - 6, height() - 6); }
+QRect TRzColorEdit::SwatchRect() const {
+  return QRect(3, 3, width() - kButtonWidth - 6, height() - 6);
+}
 
 void TRzColorEdit::paintEvent(QPaintEvent*) {
   button_->setGeometry(width() - kButtonWidth - 1, 1, kButtonWidth, height() - 2);
@@ -79,8 +83,10 @@ void TRzColorEdit::mousePressEvent(QMouseEvent* event) {
 
 void TRzColorEdit::keyPressEvent(QKeyEvent* event) {
   const bool alt_down = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
-  if (event->key() == Qt::Key_F4 || alt_down) DropDown();
-  else QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_F4 || alt_down)
+    DropDown();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 QFrame* TRzColorEdit::DropDown() {

@@ -15,13 +15,18 @@ QString& Title() {
 
 }  // namespace
 
-void SetApplicationTitle(const QString& title) { Title() = title; }
-QString ApplicationTitle() { return Title(); }
+void SetApplicationTitle(const QString& title) {
+  Title() = title;
+}
+QString ApplicationTitle() {
+  return Title();
+}
 
 void ShowErrorBox(const std::exception& error) {
   // Error texts are ASCII apart from file paths, which are in the file system's encoding (UTF-8).
   const QString text = QString::fromUtf8(ErrorBoxText(error.what()));
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setObjectName("ErrorBox");
   box.exec();

@@ -90,8 +90,10 @@ void ShowResult(ScoreView& view, std::string_view result_text) {
 void HandleReply(ScoreView& view, std::string_view message) {
   const wire::ClientMessage reply = wire::ReadClientMessage(message);
   if (reply.kind != wire::ClientMessageKind::Reply) return;
-  if (reply.code == wire::ReplyCode::Result) ShowResult(view, reply.result_text);
-  else ShowSplash(view);
+  if (reply.code == wire::ReplyCode::Result)
+    ShowResult(view, reply.result_text);
+  else
+    ShowSplash(view);
   if (!view.WindowVisible()) view.ShowWindow();
 }
 

@@ -6,7 +6,9 @@ namespace {
 constexpr char kCr = 13;
 constexpr char kLf = 10;
 
-bool IsSeparator(char c) { return c == ',' || c == kCr || c == kLf; }
+bool IsSeparator(char c) {
+  return c == ',' || c == kCr || c == kLf;
+}
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 
 namespace client {
 
-enum class ScoreLabel { Label1, Label2, Label3 };      // unit name, score, score alone
-enum class Background { Image1, Image2, Image3 };      // unit and score, splash, score alone
+enum class ScoreLabel { Label1, Label2, Label3 };  // unit name, score, score alone
+enum class Background { Image1, Image2, Image3 };  // unit and score, splash, score alone
 
 class ScoreView {
  public:

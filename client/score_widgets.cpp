@@ -34,8 +34,10 @@ int PixelSizeForCell(int cell_height) {
   int high = cell_height * 2;
   while (low < high) {
     const int mid = (low + high + 1) / 2;
-    if (QFontMetricsF(AtPixelSize(mid)).height() <= cell_height + 0.5) low = mid;
-    else high = mid - 1;
+    if (QFontMetricsF(AtPixelSize(mid)).height() <= cell_height + 0.5)
+      low = mid;
+    else
+      high = mid - 1;
   }
   int best = low;
   qreal best_distance = 1e9;
@@ -59,12 +61,16 @@ int PixelSizeForCell(int cell_height) {
 
 QFont ScoreFont(int font_height) {
   QFont font = BaseScoreFont();
-  if (font_height < 0) font.setPixelSize(-font_height);
-  else if (font_height > 0) font.setPixelSize(PixelSizeForCell(font_height));
+  if (font_height < 0)
+    font.setPixelSize(-font_height);
+  else if (font_height > 0)
+    font.setPixelSize(PixelSizeForCell(font_height));
   return font;
 }
 
-TRzBackground::TRzBackground(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TRzBackground::TRzBackground(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TRzBackground::SetPicture(const QImage& picture) {
   picture_ = picture;
@@ -85,7 +91,9 @@ void TRzBackground::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, scaled_);
 }
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) { SetFontHeight(0); }
+TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+  SetFontHeight(0);
+}
 
 void TLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;

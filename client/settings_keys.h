@@ -9,9 +9,15 @@
 
 namespace client {
 
-inline std::string SettingsSection() { return ToGbk(QStringLiteral("设置")); }
-inline std::string UnitColourKey() { return ToGbk(QStringLiteral("单位字体颜色")); }
-inline std::string ScoreColourKey() { return ToGbk(QStringLiteral("分数字体颜色")); }
+inline std::string SettingsSection() {
+  return ToGbk(QStringLiteral("设置"));
+}
+inline std::string UnitColourKey() {
+  return ToGbk(QStringLiteral("单位字体颜色"));
+}
+inline std::string ScoreColourKey() {
+  return ToGbk(QStringLiteral("分数字体颜色"));
+}
 inline constexpr char kDefaultColourText[] = "$000000";
 
 }  // namespace client

@@ -12,7 +12,11 @@
 
 namespace client {
 
-inline std::string Plain(const char* stored) { return scramble::UnscrambleCut(stored, client_texts::kTextKey); }
-inline QString PlainText(const char* stored) { return FromGbk(Plain(stored)); }
+inline std::string Plain(const char* stored) {
+  return scramble::UnscrambleCut(stored, client_texts::kTextKey);
+}
+inline QString PlainText(const char* stored) {
+  return FromGbk(Plain(stored));
+}
 
 }  // namespace client

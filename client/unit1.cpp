@@ -105,9 +105,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate(const QString& program_path) {
-  hotkeys_ = platform::CreateHotKeyRegistrar([this](platform::HotKeyAtom atom) {
-    RunHandler([this, atom] { HotKey(atom); });
-  });
+  hotkeys_ = platform::CreateHotKeyRegistrar(
+      [this](platform::HotKeyAtom atom) { RunHandler([this, atom] { HotKey(atom); }); });
   {
     std::uint16_t modifiers = 0;
     std::uint16_t key = 0;
@@ -128,8 +127,8 @@ void TForm1::FormCreate(const QString& program_path) {
   ClientS->SetPort(static_cast<quint16>(std::stoi(Plain(kFormCreate_Port))));
 
   ComboBox1->clear();
-  for (const char* seat : {kFormCreate_Seat1, kFormCreate_Seat2, kFormCreate_Seat3, kFormCreate_Seat4,
-                           kFormCreate_Seat5})
+  for (const char* seat :
+       {kFormCreate_Seat1, kFormCreate_Seat2, kFormCreate_Seat3, kFormCreate_Seat4, kFormCreate_Seat5})
     ComboBox1->addItem(PlainText(seat));
   ComboBox1->setCurrentIndex(0);
 
@@ -140,8 +139,8 @@ void TForm1::FormCreate(const QString& program_path) {
       ReplaceExtension(program, Plain(kFormCreate_SettingsExtension)));
 
   try {
-    Edit1->setText(FromGbk(
-        settings_->ReadString(Plain(kFormCreate_AddressSection), Plain(kFormCreate_AddressKey), "")));
+    Edit1->setText(
+        FromGbk(settings_->ReadString(Plain(kFormCreate_AddressSection), Plain(kFormCreate_AddressKey), "")));
     const std::string address = TrimmedAddress();
     if (!address.empty()) ClientS->SetAddress(address);
   } catch (...) {
@@ -149,7 +148,9 @@ void TForm1::FormCreate(const QString& program_path) {
   }
 }
 
-void TForm1::SetScoreWindow(TForm2* score_window) { score_window_ = score_window; }
+void TForm1::SetScoreWindow(TForm2* score_window) {
+  score_window_ = score_window;
+}
 
 bool TForm1::SelectSeat(const QString& seat) {
   const int index = ComboBox1->findText(seat, Qt::MatchExactly);
@@ -158,9 +159,13 @@ bool TForm1::SelectSeat(const QString& seat) {
   return true;
 }
 
-std::string TForm1::TrimmedAddress() const { return std::string(TrimBlanks(ToGbk(Edit1->text()))); }
+std::string TForm1::TrimmedAddress() const {
+  return std::string(TrimBlanks(ToGbk(Edit1->text())));
+}
 
-void TForm1::ShowStatus(const QString& text) { StatusB->showMessage(text); }
+void TForm1::ShowStatus(const QString& text) {
+  StatusB->showMessage(text);
+}
 
 void TForm1::btnConnectClick() {
   if (btnConnect->text() == PlainText(kBtnConnectClick_ConnectCaption) && !ClientS->Active()) {
@@ -183,7 +188,9 @@ void TForm1::btnConnectClick() {
   }
 }
 
-void TForm1::BitBtn2Click() { close(); }
+void TForm1::BitBtn2Click() {
+  close();
+}
 
 void TForm1::HotKey(platform::HotKeyAtom atom) {
   if (atom != hotkey_atom_) return;
@@ -200,12 +207,17 @@ void TForm1::Label3DblClick() {
   dialog.hide();
 }
 
-void TForm1::ClientSLookup() { ShowStatus(PlainText(kClientSLookup_Status)); }
+void TForm1::ClientSLookup() {
+  ShowStatus(PlainText(kClientSLookup_Status));
+}
 
-void TForm1::ClientSConnecting() { ShowStatus(PlainText(kClientSConnecting_Status)); }
+void TForm1::ClientSConnecting() {
+  ShowStatus(PlainText(kClientSConnecting_Status));
+}
 
 void TForm1::ClientSConnect() {
-  setWindowTitle(FromGbk(Plain(kClientSConnect_TitlePrefix) + seat_text_ + Plain(kClientSConnect_TitleSuffix)));
+  setWindowTitle(
+      FromGbk(Plain(kClientSConnect_TitlePrefix) + seat_text_ + Plain(kClientSConnect_TitleSuffix)));
   ClientS->SendBuf(wire::BuildRegister(seat_text_));
   btnConnect->setText(PlainText(kClientSConnect_DisconnectCaption));
   if (settings_) {

@@ -85,7 +85,9 @@ void TForm2::FormCreate(const QString& program_path, const platform::ProfileFile
   // Picture files beside the program replace the built-in pictures. A file that is there but
   // cannot be loaded ends the creation here and is reported.
   const std::string folder = FolderOf(QFile::encodeName(program_path).toStdString());
-  const auto beside = [&](const char* name) { return QFile::decodeName(QByteArray::fromStdString(folder)) + name; };
+  const auto beside = [&](const char* name) {
+    return QFile::decodeName(QByteArray::fromStdString(folder)) + name;
+  };
   if (QFile::exists(beside("分值.jpg"))) {
     Image1->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
     Image3->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
@@ -150,27 +152,39 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 TLabel* TForm2::LabelOf(ScoreLabel label) const {
   switch (label) {
-    case ScoreLabel::Label1: return Label1;
-    case ScoreLabel::Label2: return Label2;
-    case ScoreLabel::Label3: return Label3;
+    case ScoreLabel::Label1:
+      return Label1;
+    case ScoreLabel::Label2:
+      return Label2;
+    case ScoreLabel::Label3:
+      return Label3;
   }
   return Label3;
 }
 
 TRzBackground* TForm2::BackgroundOf(Background image) const {
   switch (image) {
-    case Background::Image1: return Image1;
-    case Background::Image2: return Image2;
-    case Background::Image3: return Image3;
+    case Background::Image1:
+      return Image1;
+    case Background::Image2:
+      return Image2;
+    case Background::Image3:
+      return Image3;
   }
   return Image2;
 }
 
-void TForm2::SetCaption(ScoreLabel label, std::string_view text) { LabelOf(label)->SetCaption(FromGbk(text)); }
+void TForm2::SetCaption(ScoreLabel label, std::string_view text) {
+  LabelOf(label)->SetCaption(FromGbk(text));
+}
 
-bool TForm2::BackgroundVisible(Background image) const { return !BackgroundOf(image)->isHidden(); }
+bool TForm2::BackgroundVisible(Background image) const {
+  return !BackgroundOf(image)->isHidden();
+}
 
-void TForm2::SetBackgroundVisible(Background image, bool visible) { BackgroundOf(image)->setVisible(visible); }
+void TForm2::SetBackgroundVisible(Background image, bool visible) {
+  BackgroundOf(image)->setVisible(visible);
+}
 
 LabelBox TForm2::Box(ScoreLabel label) const {
   const TLabel* l = LabelOf(label);
@@ -192,7 +206,9 @@ void TForm2::SetLabelHeight(ScoreLabel label, int height) {
   l->resize(l->width(), height);
 }
 
-void TForm2::SetLabelFontHeight(ScoreLabel label, int font_height) { LabelOf(label)->SetFontHeight(font_height); }
+void TForm2::SetLabelFontHeight(ScoreLabel label, int font_height) {
+  LabelOf(label)->SetFontHeight(font_height);
+}
 
 void TForm2::ShowWindow() {
   SetScreenBounds();
@@ -200,5 +216,9 @@ void TForm2::ShowWindow() {
   raise();
 }
 
-int TForm2::ScreenWidth() const { return PrimaryScreenSize().width(); }
-int TForm2::ScreenHeight() const { return PrimaryScreenSize().height(); }
+int TForm2::ScreenWidth() const {
+  return PrimaryScreenSize().width();
+}
+int TForm2::ScreenHeight() const {
+  return PrimaryScreenSize().height();
+}

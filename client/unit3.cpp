@@ -21,9 +21,9 @@ QFont DialogFont() {
 }  // namespace
 
 TForm3::TForm3(QWidget* main_window, platform::ProfileFile& settings, TForm2& score_window)
-    : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
-                               Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       settings_(settings),
       score_window_(score_window) {
   setObjectName("Form3");
@@ -46,7 +46,8 @@ TForm3::TForm3(QWidget* main_window, platform::ProfileFile& settings, TForm2& sc
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("保存"), this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(56, 84, 75, 25);
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("取消"), this);
+  BitBtn2 =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("取消"), this);
   BitBtn2->setObjectName("BitBtn2");
   BitBtn2->setGeometry(169, 84, 75, 25);
   // Neither button is the default: Enter presses a button only while it has the focus.
@@ -78,7 +79,9 @@ void TForm3::BitBtn1Click() {
   close();
 }
 
-void TForm3::BitBtn2Click() { close(); }
+void TForm3::BitBtn2Click() {
+  close();
+}
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
   // Esc presses neither button.

@@ -26,10 +26,18 @@ using namespace testmsg;
 
 constexpr std::uint16_t kPort = 6688;
 
-std::string SeatMessage(char even, char odd, char seat) { return Signature(even, odd) + seat + '\0'; }
-std::string Register(char seat) { return SeatMessage(14, 10, seat); }
-std::string Leave(char seat) { return SeatMessage(10, 14, seat); }
-std::string Poll(char seat) { return SeatMessage(15, 10, seat); }
+std::string SeatMessage(char even, char odd, char seat) {
+  return Signature(even, odd) + seat + '\0';
+}
+std::string Register(char seat) {
+  return SeatMessage(14, 10, seat);
+}
+std::string Leave(char seat) {
+  return SeatMessage(10, 14, seat);
+}
+std::string Poll(char seat) {
+  return SeatMessage(15, 10, seat);
+}
 std::string ReplyTo(char seat, int code, const std::string& rest) {
   return Signature(15, 10) + seat + static_cast<char>(code) + rest;
 }
@@ -122,7 +130,8 @@ TEST_F(ClientProgramTest, RegistersThenPollsAboutEvery900Milliseconds) {
   EXPECT_LT(elapsed, 4500ms);
   EXPECT_LT(second - first, 1500ms);
   // The address is kept beside the program.
-  EXPECT_NE(FromGbk(ReadFile(folder_ / "scoreboard-client.ini")).indexOf(QStringLiteral("服务地址=127.0.0.1")), -1);
+  EXPECT_NE(
+      FromGbk(ReadFile(folder_ / "scoreboard-client.ini")).indexOf(QStringLiteral("服务地址=127.0.0.1")), -1);
 }
 
 TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
@@ -137,7 +146,8 @@ TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
   }));
   EXPECT_TRUE(peer_.WaitClosed(5s));
   // The score window is gone: the root window's black shows in the corner again.
-  const QImage shot = ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
+  const QImage shot =
+      ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
   EXPECT_LT(MeanColour(shot, QRect(0, 0, 30, 30)).value(), 10);
   EXPECT_TRUE(client_->Running());
 }
@@ -182,11 +192,13 @@ TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
   StartConnected();
 
   Answer(ReplyTo('2', 11, std::string(1, '\0')));
-  QImage shot = ScreenWhen([](const QImage& s) { return CountNear(s, QRect(0, 0, 30, 30), QColor(230, 0, 230)) > 800; });
+  QImage shot = ScreenWhen(
+      [](const QImage& s) { return CountNear(s, QRect(0, 0, 30, 30), QColor(230, 0, 230)) > 800; });
   EXPECT_GT(CountNear(shot, QRect(0, 0, 30, 30), QColor(230, 0, 230)), 800);
 
   Answer(ReplyTo('2', 15, "-1,7"));
-  shot = ScreenWhen([](const QImage& s) { return CountNear(s, QRect(0, 0, 30, 30), QColor(230, 230, 0)) > 800; });
+  shot = ScreenWhen(
+      [](const QImage& s) { return CountNear(s, QRect(0, 0, 30, 30), QColor(230, 230, 0)) > 800; });
   EXPECT_GT(CountNear(shot, QRect(0, 0, 30, 30), QColor(230, 230, 0)), 800);
 }
 

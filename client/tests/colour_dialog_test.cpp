@@ -143,7 +143,8 @@ TEST(ColourDialogWriteFailureTest, FailedSaveIsShownAndTheDialogStaysOpen) {
     PickCell(*dialog.RzColorEdit1, 2, 0);  // clRed
     dialog.BitBtn1->click();
     EXPECT_EQ(errors.count, 1);
-    EXPECT_EQ(errors.text, QString::fromStdString("Unable to write to " + dir / "missing/scoreboard-client.ini."));
+    EXPECT_EQ(errors.text,
+              QString::fromStdString("Unable to write to " + dir / "missing/scoreboard-client.ini."));
     EXPECT_TRUE(dialog.isVisible());
     dialog.BitBtn2->click();
   });

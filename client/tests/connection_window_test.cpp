@@ -23,10 +23,18 @@ const QString kTitle = QStringLiteral("比分显示终端");
 const QString kConnect = QStringLiteral("连接");
 const QString kDisconnect = QStringLiteral("断开");
 
-std::string Seat(char kind_even, char kind_odd, char seat) { return Signature(kind_even, kind_odd) + seat + '\0'; }
-std::string Register(char seat) { return Seat(14, 10, seat); }
-std::string Leave(char seat) { return Seat(10, 14, seat); }
-std::string Poll(char seat) { return Seat(15, 10, seat); }
+std::string Seat(char kind_even, char kind_odd, char seat) {
+  return Signature(kind_even, kind_odd) + seat + '\0';
+}
+std::string Register(char seat) {
+  return Seat(14, 10, seat);
+}
+std::string Leave(char seat) {
+  return Seat(10, 14, seat);
+}
+std::string Poll(char seat) {
+  return Seat(15, 10, seat);
+}
 
 class ConnectionWindowTest : public testing::Test {
  protected:
@@ -274,7 +282,8 @@ TEST_F(ConnectionWindowTest, EmptyAddressIsWrittenAtClose) {
   folder_.WriteSettings("[网络]\r\n服务地址=10.1.2.3\r\n");
   form1().Edit1->setText("  ");
   form1().close();
-  EXPECT_TRUE(folder_.ReadSettings().contains(QStringLiteral("服务地址=\r\n"))) << folder_.ReadSettings().toStdString();
+  EXPECT_TRUE(folder_.ReadSettings().contains(QStringLiteral("服务地址=\r\n")))
+      << folder_.ReadSettings().toStdString();
 }
 
 class UnwritableSettingsTest : public testing::Test {
@@ -293,7 +302,8 @@ TEST_F(UnwritableSettingsTest, ClosingStillEndsTheProgram) {
   windows.form1->close();
   EXPECT_TRUE(closed);
   EXPECT_EQ(errors.count, 1);
-  EXPECT_EQ(errors.text, QString::fromStdString("Unable to write to " + dir_ / "missing/scoreboard-client.ini."));
+  EXPECT_EQ(errors.text,
+            QString::fromStdString("Unable to write to " + dir_ / "missing/scoreboard-client.ini."));
   EXPECT_EQ(errors.title, QStringLiteral("比分显示终端"));
 }
 

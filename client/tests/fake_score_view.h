@@ -41,7 +41,9 @@ class FakeScoreView : public ScoreView {
     if (backgrounds_[2]) return Background::Image3;
     return Background::Image1;
   }
-  void SetCaptions(const std::string& a, const std::string& b, const std::string& c) { captions_ = {a, b, c}; }
+  void SetCaptions(const std::string& a, const std::string& b, const std::string& c) {
+    captions_ = {a, b, c};
+  }
 
   bool visible = false;
   int changes = 0;  // background and geometry assignments

@@ -16,7 +16,9 @@ inline std::string Signature(char even, char odd) {
 inline std::string Reply(int code, const std::string& rest = std::string(1, '\0')) {
   return Signature(15, 10) + '1' + static_cast<char>(code) + rest;
 }
-inline std::string Result(const std::string& text) { return Reply(15, text); }
+inline std::string Result(const std::string& text) {
+  return Reply(15, text);
+}
 
 inline std::string Int32(std::int32_t v) {
   std::string s;
@@ -24,7 +26,9 @@ inline std::string Int32(std::int32_t v) {
   return s;
 }
 
-inline std::string RosterHeader(std::int32_t count) { return Signature(10, 15) + Int32(count); }
+inline std::string RosterHeader(std::int32_t count) {
+  return Signature(10, 15) + Int32(count);
+}
 inline std::string RosterEntry(const std::string& seat, std::int32_t handle) {
   return seat + '\0' + Int32(handle);
 }

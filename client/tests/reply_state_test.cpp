@@ -78,7 +78,9 @@ TEST_F(HandleReplyTest, FewerThanTwoFieldsShowsTheSplashAndKeepsTheCaptions) {
 }
 
 TEST_F(HandleReplyTest, ResultTextEndsAtItsFirstZeroByte) {
-  HandleReply(view_, Result(std::string("A,12\0" "34", 7)));
+  HandleReply(view_, Result(std::string("A,12\0"
+                                        "34",
+                                        7)));
   EXPECT_EQ(view_.caption(L::Label2), "12");
 }
 
@@ -87,9 +89,11 @@ TEST_F(HandleReplyTest, InvalidRepliesChangeNothing) {
   view_.visible = false;
   const int changes = view_.changes;
   const std::string invalid[] = {
-      Reply(12, "A,1"),               // unknown code
-      Reply(10).substr(0, 17),        // too short for a code
-      Signature(15, 11) + "1\x0F" "B,2",  // wrong signature
+      Reply(12, "A,1"),         // unknown code
+      Reply(10).substr(0, 17),  // too short for a code
+      Signature(15, 11) +
+          "1\x0F"
+          "B,2",  // wrong signature
       "",
   };
   for (const std::string& message : invalid) HandleReply(view_, message);

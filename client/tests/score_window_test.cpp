@@ -19,7 +19,9 @@ using namespace testing_support;
 constexpr colour::Colour kRed = 0x000000FF;
 constexpr colour::Colour kBlue = 0x00FF0000;
 
-QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+QSize Screen() {
+  return QGuiApplication::primaryScreen()->geometry().size();
+}
 
 QRgb MeanOf(const QImage& image) {
   const QImage small = image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -33,7 +35,8 @@ void WriteJpeg(const std::string& path, QColor fill, QSize size = QSize(64, 48))
 }
 
 bool Near(QRgb a, QColor b) {
-  return std::abs(qRed(a) - b.red()) < 12 && std::abs(qGreen(a) - b.green()) < 12 && std::abs(qBlue(a) - b.blue()) < 12;
+  return std::abs(qRed(a) - b.red()) < 12 && std::abs(qGreen(a) - b.green()) < 12 &&
+         std::abs(qBlue(a) - b.blue()) < 12;
 }
 
 class ScoreWindowTest : public testing::Test {
@@ -100,13 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"NoColourKeys", "[网络]\r\n服务地址=1.2.3.4\r\n", colour::clBlack, colour::clBlack,
                    colour::clBlack},
         ColourCase{"Names", "[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=clBlue\r\n", kRed, kBlue, kRed},
-        ColourCase{"CaseAndNumbers", "[设置]\r\n单位字体颜色=clred\r\n分数字体颜色=0xFF\r\n", kRed, kRed, kRed},
+        ColourCase{"CaseAndNumbers", "[设置]\r\n单位字体颜色=clred\r\n分数字体颜色=0xFF\r\n", kRed, kRed,
+                   kRed},
         ColourCase{"BadUnitColourChangesNothing", "[设置]\r\n单位字体颜色=#FF0000\r\n分数字体颜色=clBlue\r\n",
                    colour::clBlack, colour::clWindowText, colour::clWindowText},
         ColourCase{"EmptyUnitColourChangesNothing", "[设置]\r\n单位字体颜色=\r\n分数字体颜色=clBlue\r\n",
                    colour::clBlack, colour::clWindowText, colour::clWindowText},
-        ColourCase{"BadScoreColourKeepsTheUnitColour", "[设置]\r\n单位字体颜色=$0000ff\r\n分数字体颜色=red\r\n", kRed,
-                   colour::clWindowText, kRed}),
+        ColourCase{"BadScoreColourKeepsTheUnitColour",
+                   "[设置]\r\n单位字体颜色=$0000ff\r\n分数字体颜色=red\r\n", kRed, colour::clWindowText,
+                   kRed}),
     [](const testing::TestParamInfo<ColourCase>& param_info) { return param_info.param.name; });
 
 TEST_F(ScoreWindowTest, ScorePictureFileReplacesBothScoreBackgrounds) {
@@ -219,7 +224,9 @@ TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
   TForm2& form = *windows.form2;
   std::string message;
   for (int i = 0; i < 8; ++i) message += "\x0F\x0A";
-  message += "1\x0F" "Team & <b>A</b>,95";
+  message +=
+      "1\x0F"
+      "Team & <b>A</b>,95";
   HandleReply(form, message);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.geometry(), QRect(QPoint(0, 0), Screen()));

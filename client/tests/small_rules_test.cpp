@@ -11,7 +11,8 @@ namespace client {
 namespace {
 
 TEST(SettingsPathTest, ReplacesOnlyTheFileNamesExtension) {
-  EXPECT_EQ(ReplaceExtension("/opt/board/bin/scoreboard-client", ".ini"), "/opt/board/bin/scoreboard-client.ini");
+  EXPECT_EQ(ReplaceExtension("/opt/board/bin/scoreboard-client", ".ini"),
+            "/opt/board/bin/scoreboard-client.ini");
   EXPECT_EQ(ReplaceExtension("/opt/v1.2/client", ".ini"), "/opt/v1.2/client.ini");
   EXPECT_EQ(ReplaceExtension("/opt/client.exe", ".ini"), "/opt/client.ini");
   EXPECT_EQ(ReplaceExtension("/opt/client.tar.gz", ".ini"), "/opt/client.tar.ini");
@@ -26,14 +27,15 @@ TEST(SettingsPathTest, FolderKeepsItsSeparator) {
 TEST(AddressCheckTest, OnlyDottedIPv4Addresses) {
   EXPECT_EQ(ParseDottedIPv4("127.0.0.1"), 0x0100007Fu);
   EXPECT_TRUE(ParseDottedIPv4("192.168.1.255").has_value());
-  for (const char* bad : {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4 ", "::1", "1.2.3.4.5", "0x7f.0.0.1"})
+  for (const char* bad :
+       {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4 ", "::1", "1.2.3.4.5", "0x7f.0.0.1"})
     EXPECT_FALSE(ParseDottedIPv4(bad).has_value()) << bad;
 }
 
 TEST(ErrorTextTest, FullStopAfterAnythingThatSortsAboveIt) {
   EXPECT_EQ(ErrorBoxText("Unable to write to /x/client.ini"), "Unable to write to /x/client.ini.");
   EXPECT_EQ(ErrorBoxText("Done."), "Done.");
-  EXPECT_EQ(ErrorBoxText("Why?"), "Why?.");  // '?' sorts above '.'
+  EXPECT_EQ(ErrorBoxText("Why?"), "Why?.");   // '?' sorts above '.'
   EXPECT_EQ(ErrorBoxText("Stop!"), "Stop!");  // '!' sorts below '.'
   EXPECT_EQ(ErrorBoxText("x-"), "x-");
   EXPECT_EQ(ErrorBoxText("x/"), "x/.");
