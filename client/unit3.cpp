@@ -52,7 +52,7 @@ TForm3::TForm3(QWidget* main_window, platform::ProfileFile& settings, TForm2& sc
   BitBtn2->setGeometry(169, 84, 75, 25);
   // Neither button is the default: Enter presses a button only while it has the focus.
   for (QPushButton* button : {BitBtn1, BitBtn2}) {
-    button->setAutoDefault(true);
+    button->setAutoDefault(false);
     button->setDefault(false);
   }
   setTabOrder(RzColorEdit1, RzColorEdit2);
@@ -84,10 +84,16 @@ void TForm3::BitBtn2Click() {
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
-  // Esc presses neither button.
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
+  switch (event->key()) {
+    case Qt::Key_Escape:  // presses neither button
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
   }
-  QDialog::keyPressEvent(event);
 }

@@ -114,7 +114,16 @@ TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
     PickCell(*dialog.RzColorEdit1, 4, 7);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());  // Esc presses neither button
+    dialog.RzColorEdit1->setFocus();
+    QTest::keyClick(dialog.RzColorEdit1, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());  // nor does Enter away from them
     dialog.close();                   // the close box
+  });
+  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+    PickCell(*dialog.RzColorEdit1, 4, 7);
+    dialog.BitBtn2->setFocus();
+    QTest::keyClick(dialog.BitBtn2, Qt::Key_Return);  // Enter on a focused button presses it
+    EXPECT_FALSE(dialog.isVisible());
   });
   EXPECT_EQ(folder_.ReadSettings(), before);
   EXPECT_EQ(form2().Label1->FontColour(), kRed);
