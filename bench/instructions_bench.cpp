@@ -63,9 +63,9 @@ std::optional<double> ServerRun(const std::string& display, const std::string& b
         !peers.RegisterSeats(60s))
       return std::nullopt;
     server.PressResultKey();
-    if (!peers.WaitResultMode(120s) ||
-        !bench::RunSequentialPolls(peers.fds(), polls, bench::kResultReplySize))
-      return std::nullopt;
+    if (!peers.WaitResultMode(120s)) return std::nullopt;
+    peers.Drain(2s);  // valgrind may answer a poll that WaitResultMode gave up on only now
+    if (!bench::RunSequentialPolls(peers.fds(), polls, bench::kResultReplySize)) return std::nullopt;
     server.Stop(300s);
   }
   return TotalInstructions(out_file);

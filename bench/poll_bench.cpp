@@ -54,13 +54,17 @@ void MeasureRoundTrips(const std::vector<int>& fds, int polls_per_peer, Trials& 
 
 // One poll at a time, the peers in turn: every poll costs a whole wake-up, so the CPU time per
 // poll does not depend on how many polls the scheduler lets pile up between two wake-ups.
-void MeasureCpu(pid_t pid, const std::vector<int>& fds, int polls, Trials& trials) {
+void MeasureCpu(const char* what, pid_t pid, const std::vector<int>& fds, int polls, Trials& trials) {
   const std::int64_t before = bench::ProcessCpuNanoseconds(pid);
+  const auto start = std::chrono::steady_clock::now();
   if (!bench::RunSequentialPolls(fds, polls, bench::kResultReplySize)) {
     trials.failed = true;
     return;
   }
   const double cpu_ms = static_cast<double>(bench::ProcessCpuNanoseconds(pid) - before) / 1e6;
+  const double wall_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "bench_poll: %s: %d polls in %.1f ms, %.1f ms CPU\n", what, polls, wall_ms, cpu_ms);
   trials.cpu_ms_per_10k.push_back(cpu_ms * 10000.0 / polls);
 }
 
@@ -139,14 +143,15 @@ int main(int argc, char** argv) {
     EmitServerMissing("no result replies after the loading hotkey");
     return 0;
   }
+  peers.Drain();
 
   // Echo and server take turns in short trials, so that both see the same machine.
   Trials echo_trials, server_trials;
   for (int trial = 0; trial < trials; ++trial) {
     MeasureRoundTrips(echo_peers.fds(), polls_per_peer, echo_trials);
     MeasureRoundTrips(peers.fds(), polls_per_peer, server_trials);
-    MeasureCpu(echo.pid(), echo_peers.fds(), kCpuPolls, echo_trials);
-    MeasureCpu(server.pid(), peers.fds(), kCpuPolls, server_trials);
+    MeasureCpu("echo", echo.pid(), echo_peers.fds(), kCpuPolls, echo_trials);
+    MeasureCpu("server", server.pid(), peers.fds(), kCpuPolls, server_trials);
   }
   const bool load_ok = !echo_trials.failed && !server_trials.failed;
   {
@@ -172,19 +177,22 @@ int main(int argc, char** argv) {
   std::vector<double> small_load_ms, big_load_ms;
   Trials small_trials, big_trials;
   const std::string table_path = server.folder() + "/" + bench::FirstResultFileName();
+  // Puts a table in place and loads it: the first trials time the load, the others just load.
+  const auto load = [&](const std::string& table, int trial, std::vector<double>& load_ms) {
+    testsupport::WriteFile(table_path, table);
+    if (trial < kLoadTrials) {
+      load_ms.push_back(MeasureLoadMs(server, peers));
+    } else {
+      server.PressResultKey();
+      peers.WaitResultMode(30s);
+    }
+    peers.Drain();
+  };
   for (int trial = 0; trial < trials; ++trial) {
-    testsupport::WriteFile(table_path, small_table);
-    if (trial < kLoadTrials)
-      small_load_ms.push_back(MeasureLoadMs(server, peers));
-    else
-      server.PressResultKey(), peers.WaitResultMode(30s);
-    MeasureCpu(server.pid(), peers.fds(), kCpuPolls, small_trials);
-    testsupport::WriteFile(table_path, big_table);
-    if (trial < kLoadTrials)
-      big_load_ms.push_back(MeasureLoadMs(server, peers));
-    else
-      server.PressResultKey(), peers.WaitResultMode(30s);
-    MeasureCpu(server.pid(), peers.fds(), kCpuPolls, big_trials);
+    load(small_table, trial, small_load_ms);
+    MeasureCpu("server, 5-line table", server.pid(), peers.fds(), kCpuPolls, small_trials);
+    load(big_table, trial, big_load_ms);
+    MeasureCpu("server, 100,000-line table", server.pid(), peers.fds(), kCpuPolls, big_trials);
   }
   {
     const bool ok = std::count(small_load_ms.begin(), small_load_ms.end(), -1) == 0 &&

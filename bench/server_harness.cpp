@@ -148,6 +148,7 @@ bool PollPeers::RegisterSeats(std::chrono::milliseconds timeout) {
 }
 
 std::string PollPeers::PollOnce(int i, std::chrono::milliseconds timeout) {
+  peers_[i].Receive(0ms, 0ms);  // a reply that came too late for the poll before
   peers_[i].Send(wire::BuildPoll(SeatText(i)));
   // A reply is one small segment: take what the first arrival brings and whatever is already
   // behind it, without waiting for more.
@@ -162,6 +163,14 @@ bool PollPeers::WaitResultMode(std::chrono::milliseconds timeout) {
                reply.result_text == ExpectedResultText(1);
       },
       timeout, 10ms);
+}
+
+void PollPeers::Drain(std::chrono::milliseconds quiet) {
+  bool heard = true;
+  while (heard) {
+    heard = false;
+    for (auto& peer : peers_) heard = !peer.Receive(quiet, 0ms).empty() || heard;
+  }
 }
 
 std::vector<int> PollPeers::fds() const {

@@ -67,6 +67,9 @@ class PollPeers {
   std::string PollOnce(int i, std::chrono::milliseconds timeout);
   // Polls until seat 1 gets its result reply (after a loading hotkey).
   bool WaitResultMode(std::chrono::milliseconds timeout);
+  // Reads and drops whatever is still on its way (late replies to polls that timed out), until
+  // no peer has received anything for `quiet`, so that the next read holds the next reply.
+  void Drain(std::chrono::milliseconds quiet = 200ms);
   std::vector<int> fds() const;
   int count() const { return static_cast<int>(peers_.size()); }
 
