@@ -35,8 +35,19 @@ std::string Roster(const std::vector<std::pair<std::string, std::int32_t>>& entr
   return out;
 }
 
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size() && i < 64; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out += {kDigits[b >> 4], kDigits[b & 15], ' '};
+  }
+  if (bytes.size() > 64) out += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return out;
+}
+
 bool Inbox::Take(std::chrono::milliseconds timeout) {
-  const std::string got = peer_.Receive(timeout, 5ms);
+  const std::string got = peer_.Receive(timeout, 0ms);
   bytes_ += got;
   return !got.empty();
 }

@@ -25,6 +25,9 @@ std::string Roster(const std::vector<std::pair<std::string, std::int32_t>>& entr
 
 using Seats = std::vector<std::string>;
 
+// "0F 0A ..." for a failure message (at most the first 64 bytes).
+std::string Hex(const std::string& bytes);
+
 // What one peer has received so far. Replies and rosters arrive mixed and without boundaries,
 // so a test looks for the exact bytes it expects and drops whatever came before them.
 class Inbox {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <random>
 #include <thread>
@@ -96,7 +97,7 @@ class ServerUnderAbuse : public testing::Test {
 
   static testsupport::Xvfb* display_;
   std::unique_ptr<Program> server_;
-  std::vector<RawPeer> seats_;
+  std::deque<RawPeer> seats_;  // never moves its peers: the inboxes hold on to them
   std::vector<std::unique_ptr<Inbox>> inboxes_;
 };
 
