@@ -1,0 +1,139 @@
+// The real screen program against a scripted server that misbehaves: garbage, rosters with
+// absurd counts, replies cut and joined at every offset, a connection cut off. The screen must
+// keep running, show that it is disconnected once the connection is gone, and connect again
+// when the operator asks.
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "peer_messages.h"
+#include "programs.h"
+#include "raw_peer.h"
+#include "wait.h"
+#include "x11_tools.h"
+#include "xvfb.h"
+
+namespace reliability {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RawPeer;
+using testsupport::WaitUntil;
+
+class ScreenAgainstBadServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    screen_ = std::make_unique<Program>(SCOREBOARD_CLIENT_BINARY, display_.display());
+    screen_->Start({"--connect", "127.0.0.1", "--seat", "1"});
+    AcceptScreen();
+  }
+
+  // Takes the screen's connection and its register message.
+  void AcceptScreen() {
+    server_ = listener_.Accept(20s);
+    ASSERT_GE(server_.fd(), 0) << screen_->Log();
+    ASSERT_EQ(server_.ReceiveExactly(18, 10s), Register("1"));
+    ASSERT_TRUE(WaitUntil([this] { return Shows(std::string(kConnectedTitlePart) + "1"); }, 15s));
+  }
+
+  bool Shows(const std::string& title_part) { return testsupport::WindowMapped(display_.display(), title_part); }
+
+  // The screen still answers to its timer: a poll comes within a few intervals.
+  void ExpectStillPolling() {
+    std::string got;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          got += server_.Receive(200ms, 0ms);
+          return got.find(Poll("1")) != std::string::npos;
+        },
+        10s, 0ms))
+        << screen_->Log();
+    EXPECT_TRUE(screen_->Running()) << screen_->Log();
+  }
+
+  // After the connection is gone the screen shows it, keeps running, and connects again when its
+  // connect button is clicked.
+  void ExpectDisconnectedThenReconnect() {
+    EXPECT_TRUE(WaitUntil([this] { return !Shows(kConnectedTitlePart) && Shows(kClientTitle); }, 15s))
+        << screen_->Log();
+    ASSERT_TRUE(screen_->Running()) << screen_->Log();
+    const QRect window = testsupport::WindowGeometry(display_.display(), kClientTitle);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(testsupport::ClickAt(display_.display(), window.x() + 33 + 32, window.y() + 40 + 12));
+    AcceptScreen();
+    server_.Send(SplashReply('1'));
+    ExpectStillPolling();
+  }
+
+  void SendAll(const std::string& bytes) {
+    // The screen may drop the connection under some of this; that is its right.
+    if (send(server_.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) return;
+  }
+
+  testsupport::Xvfb display_{1024, 768};
+  testsupport::RawListener listener_{kPort};
+  RawPeer server_;
+  std::unique_ptr<Program> screen_;
+};
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+TEST_F(ScreenAgainstBadServer, GarbageAndAbsurdRostersThenAClose) {
+  // Garbage, alone and behind the signatures the screen looks for.
+  SendAll(RandomBytes(1 << 20, 1));
+  for (int i = 0; i < 50; ++i) {
+    SendAll(Signature(10, 15) + RandomBytes(static_cast<std::size_t>(i * 37), static_cast<unsigned>(i)));
+    SendAll(Signature(15, 10) + RandomBytes(static_cast<std::size_t>(i * 41), static_cast<unsigned>(i + 100)));
+  }
+  ExpectStillPolling();
+
+  // Rosters whose counts promise far more than they hold, or less than nothing.
+  SendAll(Roster({}, 0x7FFFFFFF));
+  SendAll(Roster({{"1", 7}, {"2", 8}}, 0x7FFFFFFF));
+  SendAll(Roster({{"1", 7}}, -1));
+  SendAll(Roster({{std::string(300, 'x'), 1}, {"3", 9}}, 2));
+  SendAll(Roster({{"1", 7}}, 3).substr(0, 23));  // cut inside its handle
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += {'5', '\0', '\1', '\0', '\0', '\0'};
+  SendAll(Roster({}, 0x7FFFFFFF) + many);
+  ExpectStillPolling();
+
+  server_.Close();
+  ExpectDisconnectedThenReconnect();
+}
+
+TEST_F(ScreenAgainstBadServer, RepliesCutAndJoinedAtEveryOffsetThenAReset) {
+  const std::string replies[] = {ResultReply('1', "Team A,95"), ResultReply('1', "-1,7"), SplashReply('1'),
+                                 EmptyReply('1'), Roster({{"1", 12}}, 1)};
+  for (const std::string& reply : replies) {
+    for (std::size_t k = 1; k < reply.size(); ++k) {
+      SendAll(reply.substr(0, k));
+      std::this_thread::sleep_for(2ms);
+      // The rest of this one, joined to a whole one and the start of a third.
+      SendAll(reply.substr(k) + reply + reply.substr(0, k));
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+  ExpectStillPolling();
+
+  // The connection is reset rather than closed, in the middle of a roster.
+  SendAll(Roster({{"1", 7}, {"2", 8}}, 2).substr(0, 25));
+  const linger abort_on_close{1, 0};
+  setsockopt(server_.fd(), SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+  server_.Close();
+  ExpectDisconnectedThenReconnect();
+}
+
+}  // namespace
+}  // namespace reliability
