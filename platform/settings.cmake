@@ -8,4 +8,4 @@ add_executable(platform_settings_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/profile_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/colour_text_test.cpp)
 target_link_libraries(platform_settings_tests PRIVATE platform_settings GTest::gtest_main)
-gtest_discover_tests(platform_settings_tests)
+gtest_discover_tests(platform_settings_tests NO_PRETTY_VALUES)
