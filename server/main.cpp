@@ -19,6 +19,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include <charconv>
 #include <stdexcept>
 
@@ -470,5 +472,15 @@ void TFrmmain::SendTo(SocketHandle handle, std::string_view bytes) {
   if (found == connections_.end()) return;
   QTcpSocket* socket = found->second.socket;
   if (socket->bytesToWrite() > kMaxUnsentBytes) return;
-  socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  // Straight onto the connection, in one send, when nothing waits ahead of it: left to the
+  // socket's write notifier, every reply would wait for another pass of the event loop. What
+  // does not go out now (a full or failing connection) is queued as before, and the socket's own
+  // events report any failure later, so no handler runs from inside this one.
+  std::size_t sent = 0;
+  if (socket->bytesToWrite() == 0) {
+    const ssize_t n = ::send(static_cast<int>(socket->socketDescriptor()), bytes.data(), bytes.size(),
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) sent = static_cast<std::size_t>(n);
+  }
+  if (sent < bytes.size()) socket->write(bytes.data() + sent, static_cast<qint64>(bytes.size() - sent));
 }
