@@ -107,20 +107,24 @@ std::string Percentiles(std::vector<std::chrono::microseconds> times) {
   std::sort(times.begin(), times.end());
   auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
   char text[128];
-  std::snprintf(text, sizeof text, "median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms",
+  std::snprintf(text, sizeof text, "median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms",
                 static_cast<double>(at(0.5).count()) / 1000, static_cast<double>(at(0.99).count()) / 1000,
                 static_cast<double>(times.back().count()) / 1000);
   return text;
 }
 
-TEST_F(ServerUnderAbuse, FiveHundredSilentConnectionsDoNotHoldUpTheScreens) {
+TEST_F(ServerUnderAbuse, FiveHundredUnregisteredConnectionsDoNotHoldUpTheScreens) {
   RegisterFiveSeats();
   SwitchMode(kSplashKeys, SplashReply('1'));
 
+  // Each of the crowd polls once, unregistered (which splash mode answers), so that the test
+  // knows the server took it in before the next one knocks: the listener's queue is short. Then
+  // it falls silent; some leave the first bytes of a message hanging, as a peer cut off mid-send.
   std::vector<RawPeer> crowd(500);
   for (std::size_t i = 0; i < crowd.size(); ++i) {
     ASSERT_TRUE(crowd[i].Connect(kPort, 20s)) << "connection " << i;
-    // Some of the crowd leave the first bytes of a message hanging, as a peer cut off mid-send.
+    crowd[i].Send(Poll("9"));
+    ASSERT_EQ(crowd[i].ReceiveExactly(19, kReplyTimeout), SplashReply('9')) << "connection " << i;
     if (i % 5 == 0) crowd[i].Send(Poll("1").substr(0, 1 + i % 17));
   }
 
@@ -136,7 +140,7 @@ TEST_F(ServerUnderAbuse, FiveHundredSilentConnectionsDoNotHoldUpTheScreens) {
   }
   const std::string summary = Percentiles(times);
   RecordProperty("reply_times", summary);
-  std::printf("replies to 5 seats beside 500 silent connections: %s\n", summary.c_str());
+  std::printf("replies to 5 seats beside 500 unregistered connections: %s\n", summary.c_str());
 
   // A newcomer still gets in, and the silent crowd holds no seat.
   RawPeer newcomer;
@@ -184,50 +188,78 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
     flood_done = true;
   });
 
+  // Every helper thread counts itself out when it ends, however it ends.
+  std::atomic<int> helpers_running{2};
+  struct CountOut {
+    std::atomic<int>& running;
+    ~CountOut() { --running; }
+  };
+
   // One byte at a time on another: garbage between whole messages, which must still count. It
   // registers a second screen for seat 3 and polls as it.
-  RawPeer trickle;
-  ASSERT_TRUE(trickle.Connect(kPort, 10s));
-  Inbox trickle_inbox(trickle);
-  SendByteByByte(trickle, "xyz" + Register("3") + "\x01\x02garbage");
-  for (int i = 0; i < 20; ++i) {
-    SendByteByByte(trickle, "noise" + Poll("3"));
-    ASSERT_TRUE(trickle_inbox.Expect(result_of('3'), kReplyTimeout)) << "poll " << i;
-  }
+  std::atomic<int> trickle_answers{0};
+  std::thread trickling([&] {
+    CountOut count_out{helpers_running};
+    RawPeer trickle;
+    if (!trickle.Connect(kPort, 10s)) return;
+    Inbox inbox(trickle);
+    SendByteByByte(trickle, "xyz" + Register("3") + "\x01\x02garbage");
+    for (int i = 0; i < 20; ++i) {
+      SendByteByByte(trickle, "noise" + Poll("3"));
+      if (!inbox.Expect(result_of('3'), kReplyTimeout)) return;
+      ++trickle_answers;
+    }
+    trickle.Send(Leave("3"));  // waits for the server to read it before the peer goes
+    std::this_thread::sleep_for(100ms);
+  });
 
-  // Messages cut at every offset on a third: each whole poll is answered once.
-  RawPeer cutter;
-  ASSERT_TRUE(cutter.Connect(kPort, 10s));
-  Inbox cutter_inbox(cutter);
-  const std::string reg = Register("2");
-  for (std::size_t k = 1; k < reg.size(); ++k) {
-    if (k > 1) cutter.Send(Leave("2"));
-    cutter.Send(reg.substr(0, k));
-    std::this_thread::sleep_for(10ms);
-    cutter.Send(reg.substr(k));
-  }
-  const std::string poll = Poll("2");
-  for (std::size_t k = 1; k < poll.size(); ++k) {
-    cutter.Send(poll.substr(0, k));
-    std::this_thread::sleep_for(10ms);
-    cutter.Send(poll.substr(k));
-    ASSERT_TRUE(cutter_inbox.Expect(result_of('2'), kReplyTimeout)) << "cut at " << k;
-  }
+  // Messages cut at every offset on a third: each whole message counts once.
+  std::atomic<int> cut_answers{0};
+  std::thread cutting([&] {
+    CountOut count_out{helpers_running};
+    RawPeer cutter;
+    if (!cutter.Connect(kPort, 10s)) return;
+    Inbox inbox(cutter);
+    const std::string reg = Register("2");
+    for (std::size_t k = 1; k < reg.size(); ++k) {
+      if (k > 1) cutter.Send(Leave("2"));
+      cutter.Send(reg.substr(0, k));
+      std::this_thread::sleep_for(10ms);
+      cutter.Send(reg.substr(k));
+    }
+    const std::string poll = Poll("2");
+    for (std::size_t k = 1; k < poll.size(); ++k) {
+      cutter.Send(poll.substr(0, k));
+      std::this_thread::sleep_for(10ms);
+      cutter.Send(poll.substr(k));
+      if (!inbox.Expect(result_of('2'), kReplyTimeout)) return;
+      ++cut_answers;
+    }
+    cutter.Send(Leave("2"));
+    std::this_thread::sleep_for(100ms);
+  });
 
-  // Meanwhile, and after, every screen is answered with its own line.
+  // Meanwhile every screen is answered with its own line, and after.
   std::vector<std::chrono::microseconds> slowest;
-  while (!flood_done) slowest.push_back(PollRound(result_of));
+  while (!flood_done || helpers_running > 0) {
+    slowest.push_back(PollRound(result_of));
+    if (HasFailure()) break;
+  }
   flood.join();
+  trickling.join();
+  cutting.join();
+  EXPECT_EQ(trickle_answers, 20);
+  EXPECT_EQ(cut_answers, 17);
   for (int round = 0; round < 5; ++round) slowest.push_back(PollRound(result_of));
   EXPECT_GE(flood_sent.load(), std::size_t{1024 * 1024}) << "the flood hardly started";
 
-  // The seat list holds the five screens and the two extra ones, nothing from the floods: a
-  // newcomer's roster says so.
+  // The seat list holds the five screens and nothing from the floods (the two extra screens have
+  // left): a newcomer's roster says so.
   RawPeer newcomer;
   ASSERT_TRUE(newcomer.Connect(kPort, 10s));
   newcomer.Send(Register("4"));
   Inbox newcomer_inbox(newcomer);
-  EXPECT_TRUE(newcomer_inbox.ExpectRoster({"1", "2", "2", "3", "3", "4", "4", "5"}, 10s))
+  EXPECT_TRUE(newcomer_inbox.ExpectRoster({"1", "2", "3", "4", "4", "5"}, 10s))
       << "last roster had " << (newcomer_inbox.rosters_seen().empty() ? 0 : newcomer_inbox.rosters_seen().back().size());
 
   const long resident_after = ResidentKib(server_->pid());
@@ -236,7 +268,7 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
                               std::to_string(PeakResidentKib(server_->pid()) / 1024) + " MiB; slowest round " +
                               Percentiles(slowest);
   RecordProperty("memory", summary);
-  std::printf("after %zu flood bytes: %s\n", flood_sent.load(), summary.c_str());
+  std::printf("after %zu flood bytes: %s (%zu rounds)\n", flood_sent.load(), summary.c_str(), slowest.size());
   // What the floods brought is not kept: the server holds no more than a little over what it held.
   EXPECT_LT(resident_after - resident_before, 48 * 1024) << summary;
   EXPECT_TRUE(server_->Running());
