@@ -9,6 +9,7 @@
 // that was not made).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +57,18 @@ std::string WithoutElfSectionNames(std::string bytes) {
   return bytes;
 }
 
+// A sanitizer build registers its compiler-made objects under their label names ("*.LC12",
+// "*.Lubsan_data6688"), numbered in order, so that any four digits turn up among them: those
+// names are blanked too.
+std::string WithoutSanitizerLabels(std::string bytes) {
+  for (std::size_t at = bytes.find("*.L"); at != std::string::npos; at = bytes.find("*.L", at + 1)) {
+    std::size_t end = at + 3;
+    while (end < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[end])) || bytes[end] == '_')) ++end;
+    if (end < bytes.size() && bytes[end] == '\0') bytes.replace(at, end - at, end - at, '\0');
+  }
+  return bytes;
+}
+
 TEST(DeliverableTexts, NoPlainTextInTheFile) {
   if (g_files.empty() && g_optional) GTEST_SKIP() << "no such deliverable was built";
   ASSERT_FALSE(g_files.empty()) << "no deliverable given";
@@ -63,7 +76,7 @@ TEST(DeliverableTexts, NoPlainTextInTheFile) {
   for (const std::string& path : g_files) {
     SCOPED_TRACE(path);
     std::printf("checking %s\n", path.c_str());
-    const std::string bytes = WithoutElfSectionNames(ReadFile(path));
+    const std::string bytes = WithoutSanitizerLabels(WithoutElfSectionNames(ReadFile(path)));
     ASSERT_FALSE(bytes.empty());
     for (const auto& [role, row] : table.rows) {
       if (row.plain_gbk.size() < kShortest) continue;
