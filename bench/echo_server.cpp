@@ -1,45 +1,40 @@
-// The reference for the poll figures: the least a TCP server can do for a poll. Blocking sockets,
-// one thread per connection; it reads the 18 bytes of a poll and answers with a 23-byte result
-// reply made from them, with no parsing, no table and no event loop.
+// The reference for the poll figures: the least a TCP server can do for a poll. One thread, as
+// the scoreboard server has (so that both pay the same for being woken), blocking sockets, and
+// poll() to wait for whichever connection speaks next; it reads the 18 bytes of a poll and
+// answers with a 23-byte result reply made from them: no parsing, no table, no toolkit.
 //   bench_echo_server PORT
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kPollSize = 18;
 constexpr std::size_t kReplySize = 23;
 
-void Serve(int fd) {
+// One poll in, one reply out; false when the peer has gone.
+bool Answer(int fd) {
   char poll[kPollSize];
-  char reply[kReplySize];
-  for (;;) {
-    std::size_t got = 0;
-    while (got < kPollSize) {
-      const ssize_t n = recv(fd, poll + got, kPollSize - got, 0);
-      if (n <= 0) {
-        close(fd);
-        return;
-      }
-      got += static_cast<std::size_t>(n);
-    }
-    for (std::size_t i = 0; i < 17; ++i) reply[i] = poll[i];
-    reply[17] = 15;
-    const char seat = poll[16];
-    const char text[5] = {'U', seat, ',', '9', seat};
-    for (std::size_t i = 0; i < 5; ++i) reply[18 + i] = text[i];
-    if (send(fd, reply, kReplySize, MSG_NOSIGNAL) != static_cast<ssize_t>(kReplySize)) {
-      close(fd);
-      return;
-    }
+  std::size_t got = 0;
+  while (got < kPollSize) {
+    const ssize_t n = recv(fd, poll + got, kPollSize - got, 0);
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
   }
+  char reply[kReplySize];
+  for (std::size_t i = 0; i < 17; ++i) reply[i] = poll[i];
+  reply[17] = 15;
+  const char seat = poll[16];
+  const char text[5] = {'U', seat, ',', '9', seat};
+  for (std::size_t i = 0; i < 5; ++i) reply[18 + i] = text[i];
+  return send(fd, reply, kReplySize, MSG_NOSIGNAL) == static_cast<ssize_t>(kReplySize);
 }
 
 }  // namespace
@@ -62,9 +57,19 @@ int main(int argc, char** argv) {
     std::perror("bench_echo_server");
     return 1;
   }
+  std::vector<pollfd> fds{{listener, POLLIN, 0}};
   for (;;) {
-    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::thread(Serve, fd).detach();
+    if (poll(fds.data(), fds.size(), -1) <= 0) continue;
+    for (std::size_t i = fds.size(); i-- > 1;) {
+      if (fds[i].revents == 0) continue;
+      if (!Answer(fds[i].fd)) {
+        close(fds[i].fd);
+        fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    if (fds[0].revents & POLLIN) {
+      const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    }
   }
 }
