@@ -13,7 +13,7 @@ void RosterList::Clear() {
 
 void ParseRoster(RosterList& roster, std::string_view message) {
   roster.Clear();
-  for (const wire::RosterEntry& entry : wire::ReadRosterEntries(message)) {
+  for (const wire::RosterEntry& entry : wire::ReadRosterEntries(message, nullptr, kMaxRosterRecords)) {
     if (entry.seat_text.size() > wire::kMaxSeatTextLength) continue;  // no room in a record
     auto record = std::make_unique<SeatRecord>();
     record->length = static_cast<std::uint8_t>(entry.seat_text.size());

@@ -34,6 +34,10 @@ class RosterList {
   std::vector<std::unique_ptr<SeatRecord>> records_;
 };
 
+// A server lists a few screens. A roster that claims more is kept only up to this many records:
+// its entries take five bytes on the wire but a whole record each here.
+constexpr std::size_t kMaxRosterRecords = 256;
+
 // Rebuilds `roster` from one roster message: the entries read before a malformed one stay.
 void ParseRoster(RosterList& roster, std::string_view message);
 

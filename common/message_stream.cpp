@@ -103,7 +103,7 @@ std::vector<std::string> SplitClientRead(std::string_view bytes) {
     const std::string_view rest = bytes.substr(pos);
     std::size_t length = 0;
     if (HasSignature(rest, kRosterSignature))
-      ReadRosterEntries(rest, &length);  // a roster is as long as its count and entries make it
+      ReadRosterEntries(rest, &length, 0);  // a roster is as long as its count and entries make it
     else
       length = NextClientSignature(rest, kSignatureLength);  // a reply runs to the next message
     messages.emplace_back(rest.substr(0, length));

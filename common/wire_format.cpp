@@ -94,7 +94,8 @@ std::string BuildRoster(const std::vector<RosterEntry>& entries) {
   return message;
 }
 
-std::vector<RosterEntry> ReadRosterEntries(std::string_view message, std::size_t* consumed) {
+std::vector<RosterEntry> ReadRosterEntries(std::string_view message, std::size_t* consumed,
+                                           std::size_t keep) {
   std::vector<RosterEntry> entries;
   std::size_t end = message.size();  // where the roster ends when reading stops early
   if (message.size() >= kRosterHeaderLength) {
@@ -116,7 +117,8 @@ std::vector<RosterEntry> ReadRosterEntries(std::string_view message, std::size_t
         stopped = true;
         break;
       }
-      entries.push_back({std::string(message.substr(pos, zero - pos)), ReadInt32(message, zero + 1)});
+      if (entries.size() < keep)
+        entries.push_back({std::string(message.substr(pos, zero - pos)), ReadInt32(message, zero + 1)});
       pos = zero + 1 + kHandleLength;
     }
     if (!stopped) end = std::min(pos, message.size());

@@ -71,7 +71,10 @@ std::string BuildRoster(const std::vector<RosterEntry>& entries);
 // `consumed`, when given, receives the roster's length as its count and entries give it: the
 // offset just past the last counted entry (20 for a count of 0 or less), or the whole message
 // when reading stops early (fewer than 20 bytes, a seat text without its 0, a cut-off handle).
-std::vector<RosterEntry> ReadRosterEntries(std::string_view message, std::size_t* consumed = nullptr);
+// At most `keep` entries are returned; those after them are still read, for `consumed`. A roster
+// of a few bytes per entry would otherwise cost a reader many times its own size.
+std::vector<RosterEntry> ReadRosterEntries(std::string_view message, std::size_t* consumed = nullptr,
+                                           std::size_t keep = static_cast<std::size_t>(-1));
 
 // ---- The server's reading rule -------------------------------------------------------------
 

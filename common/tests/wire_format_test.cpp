@@ -250,6 +250,19 @@ INSTANTIATE_TEST_SUITE_P(
             "handle_cut_short", RosterHead(2) + Entry("1") + "2" + Hex("00 01 02 03"), {{"1", 1}}, 31}),
     test::ByName());
 
+TEST(RosterRead, KeepsTheFirstEntriesAndStillReadsToTheEnd) {
+  const std::string message = RosterHead(3) + Entry("1") + Entry(kLong256) + Entry("2") + Entry("3") + "tail";
+  for (std::size_t keep : {0, 1, 2, 3}) {
+    SCOPED_TRACE(keep);
+    std::size_t consumed = 0;
+    const std::vector<RosterEntry> all = {{"1", 1}, {"2", 1}};
+    EXPECT_EQ(ReadRosterEntries(message, &consumed, keep),
+              std::vector<RosterEntry>(
+                  all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(keep, 2))));
+    EXPECT_EQ(consumed, message.size() - Entry("3").size() - 4);
+  }
+}
+
 TEST(RosterRead, RoundTripsWhatTheServerBuilds) {
   const std::vector<RosterEntry> entries = {{"1", 100}, {" 3", 2000}, {"\xB6\xFE", -5}, {"", 0}};
   const std::string message = BuildRoster(entries);
