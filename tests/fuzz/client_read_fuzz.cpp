@@ -130,11 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool released = (how & 0x0E) == 0x0E;
     client::ClientRead(read, released ? nullptr : &s.roster, released ? nullptr : &s.view);
     if (released) FUZZ_CHECK(s.view.visible() == had_window);
-    if (!released && wire::HasSignature(read, wire::kRosterSignature) && wire::SplitClientRead(read).size() == 1) {
-      // A read of one roster leaves exactly its entries that fit a seat record, in its order.
+    if (!released && wire::HasSignature(read, wire::kRosterSignature) &&
+        wire::SplitClientRead(read).size() == 1) {
+      // A read of one roster leaves its first entries that fit a seat record, in its order.
       std::vector<wire::RosterEntry> expected;
       for (wire::RosterEntry& entry : wire::ReadRosterEntries(read))
-        if (entry.seat_text.size() <= wire::kMaxSeatTextLength) expected.push_back(std::move(entry));
+        if (entry.seat_text.size() <= wire::kMaxSeatTextLength && expected.size() < client::kMaxRosterRecords)
+          expected.push_back(std::move(entry));
       FUZZ_CHECK(s.roster.size() == expected.size());
       for (std::size_t i = 0; i < expected.size(); ++i) {
         FUZZ_CHECK(s.roster[i].seat_text() == expected[i].seat_text);

@@ -58,8 +58,8 @@ class Input {
 // assert(), which release builds drop.
 [[noreturn]] void Fail(const char* what);
 
-#define FUZZ_CHECK(condition)                                              \
-  do {                                                                     \
+#define FUZZ_CHECK(condition)                                                              \
+  do {                                                                                     \
     if (!(condition)) ::fuzz::Fail(__FILE__ ":" FUZZ_LINE_TEXT(__LINE__) ": " #condition); \
   } while (false)
 #define FUZZ_LINE_TEXT(line) FUZZ_LINE_TEXT_(line)

@@ -23,7 +23,8 @@ Messages FeedInReads(wire::ServerMessageSplitter& splitter, std::string_view str
   Messages out;
   std::size_t next = 0;
   while (!stream.empty()) {
-    const std::size_t n = sizes.empty() ? stream.size() : std::min(sizes[next++ % sizes.size()], stream.size());
+    const std::size_t n =
+        sizes.empty() ? stream.size() : std::min(sizes[next++ % sizes.size()], stream.size());
     for (std::string& message : splitter.Feed(stream.substr(0, n))) out.push_back(std::move(message));
     FUZZ_CHECK(splitter.pending() <= wire::ServerMessageSplitter::kMaxPending);
     stream.remove_prefix(n);

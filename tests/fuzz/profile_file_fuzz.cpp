@@ -61,7 +61,9 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A value that the file gives back exactly as written: one line, no blanks or quotes around it
 // for the reader to take off, within the length a read returns.

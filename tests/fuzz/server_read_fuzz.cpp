@@ -25,8 +25,6 @@ using server::SocketHandle;
 
 constexpr std::string_view kPrefix = "\xCF\xD4\xCA\xBE\xC6\xC1:";  // GBK, as the window's own texts
 constexpr std::string_view kSeparator = " \xCC\xD7\xBD\xD3\xD7\xD6: ";
-// A real seat list holds a handful of records; a fuzzing run must not grow one without end.
-constexpr std::size_t kMaxSeatsKept = 64;
 
 struct Server {
   std::map<SocketHandle, wire::ServerMessageSplitter> connections;
@@ -43,6 +41,7 @@ Server& State() {
 
 void CheckSeats(const server::SeatRegistry& seats) {
   FUZZ_CHECK(seats.records().size() == seats.lines().size());
+  FUZZ_CHECK(seats.records().size() <= server::SeatRegistry::kMaxSeats);
   std::vector<wire::RosterEntry> expected;
   for (const server::SeatRecord& record : seats.records()) {
     FUZZ_CHECK(record.seat_text.size() <= wire::kMaxSeatTextLength);
@@ -65,7 +64,8 @@ void CheckReply(std::string_view poll, const std::string& reply) {
   FUZZ_CHECK(reply[16] == poll[16]);
   const wire::ClientMessage read = wire::ReadClientMessage(reply);
   FUZZ_CHECK(read.kind == wire::ClientMessageKind::Reply);
-  if (read.code != wire::ReplyCode::Result) FUZZ_CHECK(reply.size() == std::max(poll.size() + 1, std::size_t{18}));
+  if (read.code != wire::ReplyCode::Result)
+    FUZZ_CHECK(reply.size() == std::max(poll.size() + 1, std::size_t{18}));
 }
 
 // Closing a connection, from either side: every seat it registered leaves the list.
@@ -91,7 +91,11 @@ void Register(Server& s, std::string_view message, SocketHandle handle) {
     case server::SeatVerdict::Accepted:
       break;
   }
-  if (s.seats.records().size() >= kMaxSeatsKept) s.seats.Clear();  // the operator stops the listener
+  // A full list takes no more: the registering connection is dropped.
+  if (s.seats.full()) {
+    Close(s, handle);
+    return;
+  }
   s.seats.Append(seat_text, handle, kPrefix, kSeparator);
   FUZZ_CHECK(s.seats.SeatTextOf(handle).has_value());
 }
@@ -130,10 +134,17 @@ void Read(Server& s, SocketHandle handle, std::string_view bytes) {
     const wire::ServerMessage read = wire::ReadServerMessage(message);
     FUZZ_CHECK(read.kind != wire::ServerMessageKind::Ignored);
     switch (read.kind) {
-      case wire::ServerMessageKind::Register: Register(s, message, handle); break;
-      case wire::ServerMessageKind::Leave: Leave(s, message, handle); break;
-      case wire::ServerMessageKind::Poll: Poll(s, message, handle); break;
-      case wire::ServerMessageKind::Ignored: break;
+      case wire::ServerMessageKind::Register:
+        Register(s, message, handle);
+        break;
+      case wire::ServerMessageKind::Leave:
+        Leave(s, message, handle);
+        break;
+      case wire::ServerMessageKind::Poll:
+        Poll(s, message, handle);
+        break;
+      case wire::ServerMessageKind::Ignored:
+        break;
     }
   }
 }

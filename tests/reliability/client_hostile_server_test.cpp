@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,7 +43,9 @@ class ScreenAgainstBadServer : public testing::Test {
     ASSERT_TRUE(WaitUntil([this] { return Shows(std::string(kConnectedTitlePart) + "1"); }, 15s));
   }
 
-  bool Shows(const std::string& title_part) { return testsupport::WindowMapped(display_.display(), title_part); }
+  bool Shows(const std::string& title_part) {
+    return testsupport::WindowMapped(display_.display(), title_part);
+  }
 
   // The screen still answers to its timer: a poll comes within a few intervals.
   void ExpectStillPolling() {
@@ -94,7 +97,8 @@ TEST_F(ScreenAgainstBadServer, GarbageAndAbsurdRostersThenAClose) {
   SendAll(RandomBytes(1 << 20, 1));
   for (int i = 0; i < 50; ++i) {
     SendAll(Signature(10, 15) + RandomBytes(static_cast<std::size_t>(i * 37), static_cast<unsigned>(i)));
-    SendAll(Signature(15, 10) + RandomBytes(static_cast<std::size_t>(i * 41), static_cast<unsigned>(i + 100)));
+    SendAll(Signature(15, 10) +
+            RandomBytes(static_cast<std::size_t>(i * 41), static_cast<unsigned>(i + 100)));
   }
   ExpectStillPolling();
 
@@ -104,10 +108,16 @@ TEST_F(ScreenAgainstBadServer, GarbageAndAbsurdRostersThenAClose) {
   SendAll(Roster({{"1", 7}}, -1));
   SendAll(Roster({{std::string(300, 'x'), 1}, {"3", 9}}, 2));
   SendAll(Roster({{"1", 7}}, 3).substr(0, 23));  // cut inside its handle
+  const long resident_before = ResidentKib(screen_->pid());
   std::string many;
-  for (int i = 0; i < 100000; ++i) many += {'5', '\0', '\1', '\0', '\0', '\0'};
+  for (int i = 0; i < 1000000; ++i) many += {'5', '\0', '\1', '\0', '\0', '\0'};
   SendAll(Roster({}, 0x7FFFFFFF) + many);
   ExpectStillPolling();
+  // A roster is five bytes an entry on the wire; the screen keeps no more than a few hundred.
+  const long resident_after = ResidentKib(screen_->pid());
+  std::printf("screen resident %ld MiB before a 6 MB roster, %ld MiB after, peak %ld MiB\n",
+              resident_before / 1024, resident_after / 1024, PeakResidentKib(screen_->pid()) / 1024);
+  EXPECT_LT(resident_after - resident_before, 48 * 1024);
 
   server_.Close();
   ExpectDisconnectedThenReconnect();

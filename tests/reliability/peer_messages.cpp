@@ -14,12 +14,22 @@ std::string Signature(int even, int odd) {
   return s;
 }
 
-std::string Register(const std::string& seat) { return Signature(14, 10) + seat + '\0'; }
-std::string Leave(const std::string& seat) { return Signature(10, 14) + seat + '\0'; }
-std::string Poll(const std::string& seat) { return Signature(15, 10) + seat + '\0'; }
+std::string Register(const std::string& seat) {
+  return Signature(14, 10) + seat + '\0';
+}
+std::string Leave(const std::string& seat) {
+  return Signature(10, 14) + seat + '\0';
+}
+std::string Poll(const std::string& seat) {
+  return Signature(15, 10) + seat + '\0';
+}
 
-std::string SplashReply(char seat) { return Signature(15, 10) + seat + std::string("\x0A\0", 2); }
-std::string EmptyReply(char seat) { return Signature(15, 10) + seat + std::string("\x0B\0", 2); }
+std::string SplashReply(char seat) {
+  return Signature(15, 10) + seat + std::string("\x0A\0", 2);
+}
+std::string EmptyReply(char seat) {
+  return Signature(15, 10) + seat + std::string("\x0B\0", 2);
+}
 std::string ResultReply(char seat, const std::string& text) {
   return Signature(15, 10) + seat + '\x0F' + text;
 }

@@ -9,7 +9,8 @@
 
 namespace reliability {
 
-std::map<std::string, std::string> ProgramEnvironment(const std::string& display, const std::string& runtime_dir) {
+std::map<std::string, std::string> ProgramEnvironment(const std::string& display,
+                                                      const std::string& runtime_dir) {
   const char* inherited = std::getenv("ASAN_OPTIONS");
   std::string asan = inherited ? inherited : "";
   if (!asan.empty()) asan += ':';
@@ -35,11 +36,17 @@ void Program::Kill() {
   process_->Wait(std::chrono::seconds(10));
 }
 
-bool Program::Running() { return process_ && process_->Running(); }
+bool Program::Running() {
+  return process_ && process_->Running();
+}
 
-pid_t Program::pid() const { return process_ ? process_->pid() : -1; }
+pid_t Program::pid() const {
+  return process_ ? process_->pid() : -1;
+}
 
-std::string Program::Log() const { return testsupport::ReadFile(folder_ / "program.log"); }
+std::string Program::Log() const {
+  return testsupport::ReadFile(folder_ / "program.log");
+}
 
 namespace {
 
@@ -58,8 +65,12 @@ long StatusKib(pid_t pid, const std::string& field) {
 
 }  // namespace
 
-long ResidentKib(pid_t pid) { return StatusKib(pid, "VmRSS"); }
-long PeakResidentKib(pid_t pid) { return StatusKib(pid, "VmHWM"); }
+long ResidentKib(pid_t pid) {
+  return StatusKib(pid, "VmRSS");
+}
+long PeakResidentKib(pid_t pid) {
+  return StatusKib(pid, "VmHWM");
+}
 
 void RaiseOpenFileLimit() {
   rlimit limit{};

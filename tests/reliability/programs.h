@@ -24,7 +24,8 @@ inline constexpr const char* kConnectedTitlePart = "已接入第";
 
 // The environment of a program under test. A sanitizer build's programs keep a small
 // quarantine of freed memory, so that their resident size tells what they hold.
-std::map<std::string, std::string> ProgramEnvironment(const std::string& display, const std::string& runtime_dir);
+std::map<std::string, std::string> ProgramEnvironment(const std::string& display,
+                                                      const std::string& runtime_dir);
 
 // A copy of a program in its own folder, started and stopped on request.
 class Program {

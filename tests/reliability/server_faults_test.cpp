@@ -60,7 +60,9 @@ class ServerFaults : public testing::Test {
     return *screens_.back();
   }
 
-  static bool TitleShows(const std::string& part) { return testsupport::WindowMapped(display_->display(), part); }
+  static bool TitleShows(const std::string& part) {
+    return testsupport::WindowMapped(display_->display(), part);
+  }
 
   static testsupport::Xvfb* display_;
   std::unique_ptr<Program> server_;
@@ -147,8 +149,7 @@ class ResultFileFaults : public ServerFaults {
           return InboxOf(0).Expect(reply1, 300ms);
         },
         20s, 0ms))
-        << "expected " << Hex(reply1) << ", got " << Hex(InboxOf(0).pending())
-        << "; log: " << server_->Log();
+        << "expected " << Hex(reply1) << ", got " << Hex(InboxOf(0).pending()) << "; log: " << server_->Log();
     // The hotkey has taken effect once seat 1 sees it; seat 2's next poll is answered the same way.
     std::this_thread::sleep_for(100ms);
     peers_[1].Receive(50ms, 50ms);

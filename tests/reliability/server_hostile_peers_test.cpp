@@ -105,7 +105,9 @@ testsupport::Xvfb* ServerUnderAbuse::display_ = nullptr;
 
 std::string Percentiles(std::vector<std::chrono::microseconds> times) {
   std::sort(times.begin(), times.end());
-  auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+  auto at = [&](double q) {
+    return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
+  };
   char text[128];
   std::snprintf(text, sizeof text, "median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms",
                 static_cast<double>(at(0.5).count()) / 1000, static_cast<double>(at(0.99).count()) / 1000,
@@ -134,7 +136,8 @@ TEST_F(ServerUnderAbuse, FiveHundredUnregisteredConnectionsDoNotHoldUpTheScreens
       const char seat = static_cast<char>('1' + i);
       const auto sent = Clock::now();
       seats_[i].Send(Poll(std::string(1, seat)));
-      ASSERT_TRUE(inboxes_[i]->Expect(SplashReply(seat), kReplyTimeout)) << "round " << round << " seat " << seat;
+      ASSERT_TRUE(inboxes_[i]->Expect(SplashReply(seat), kReplyTimeout))
+          << "round " << round << " seat " << seat;
       times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
     }
   }
@@ -153,6 +156,29 @@ TEST_F(ServerUnderAbuse, FiveHundredUnregisteredConnectionsDoNotHoldUpTheScreens
   EXPECT_TRUE(server_->Running());
 }
 
+TEST_F(ServerUnderAbuse, APeerThatRegistersOverAndOverDoesNotLockTheScreensOut) {
+  RegisterFiveSeats();
+  // One connection registers seat 1 again and again, until the seat list would be full.
+  RawPeer greedy;
+  ASSERT_TRUE(greedy.Connect(kPort, 10s));
+  std::string registrations;
+  for (std::size_t i = seats_.size(); i < 64; ++i) registrations += Register("1");
+  greedy.Send(registrations);
+  // A screen that comes now still gets its seat, and the five are still served.
+  RawPeer late;
+  ASSERT_TRUE(late.Connect(kPort, 10s));
+  std::this_thread::sleep_for(200ms);  // lets the server take in the registrations first
+  late.Send(Register("2"));
+  Inbox late_inbox(late);
+  EXPECT_TRUE(late_inbox.ExpectRoster({"1", "2", "2", "3", "4", "5"}, 10s))
+      << "rosters seen: " << late_inbox.rosters_seen().size()
+      << (late.WaitClosed(0ms) ? ", then closed" : "");
+  EXPECT_TRUE(greedy.WaitClosed(10s));
+  SwitchMode(kSplashKeys, SplashReply('1'));
+  PollRound(SplashReply);
+  EXPECT_TRUE(server_->Running());
+}
+
 // Sends `bytes` one at a time, each in its own segment.
 void SendByteByByte(RawPeer& peer, const std::string& bytes) {
   for (char c : bytes) {
@@ -166,9 +192,7 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
                          "U1\tS1\t11\r\nU2\tS2\t22\r\nU3\tS3\t33\r\nU4\tS4\t44\r\nU5\tS5\t55\r\n");
   RegisterFiveSeats();
   SwitchMode(kResultKeys, ResultReply('1', "S1,11"));
-  auto result_of = [](char seat) {
-    return ResultReply(seat, std::string("S") + seat + "," + seat + seat);
-  };
+  auto result_of = [](char seat) { return ResultReply(seat, std::string("S") + seat + "," + seat + seat); };
   const long resident_before = ResidentKib(server_->pid());
 
   // 10 MB of random bytes on one connection, from a thread of its own.
@@ -260,13 +284,14 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
   newcomer.Send(Register("4"));
   Inbox newcomer_inbox(newcomer);
   EXPECT_TRUE(newcomer_inbox.ExpectRoster({"1", "2", "3", "4", "4", "5"}, 10s))
-      << "last roster had " << (newcomer_inbox.rosters_seen().empty() ? 0 : newcomer_inbox.rosters_seen().back().size());
+      << "last roster had "
+      << (newcomer_inbox.rosters_seen().empty() ? 0 : newcomer_inbox.rosters_seen().back().size());
 
   const long resident_after = ResidentKib(server_->pid());
   const std::string summary = "resident " + std::to_string(resident_before / 1024) + " MiB before, " +
                               std::to_string(resident_after / 1024) + " MiB after, peak " +
-                              std::to_string(PeakResidentKib(server_->pid()) / 1024) + " MiB; slowest round " +
-                              Percentiles(slowest);
+                              std::to_string(PeakResidentKib(server_->pid()) / 1024) +
+                              " MiB; slowest round " + Percentiles(slowest);
   RecordProperty("memory", summary);
   std::printf("after %zu flood bytes: %s (%zu rounds)\n", flood_sent.load(), summary.c_str(), slowest.size());
   // What the floods brought is not kept: the server holds no more than a little over what it held.
