@@ -386,7 +386,8 @@ void TFrmmain::RegisterSeat(std::string_view message, SocketHandle handle) {
     case server::SeatVerdict::Accepted:
       break;
   }
-  if (seats_.full()) {
+  // No room, or a connection that registers over and over: it is dropped, with every seat it holds.
+  if (!seats_.Admits(handle)) {
     CloseConnection(handle);
     return;
   }

@@ -93,6 +93,13 @@ std::size_t SeatRegistry::RemoveConnection(SocketHandle handle, std::string_view
   return before - records_.size();
 }
 
+bool SeatRegistry::Admits(SocketHandle handle) const {
+  if (full()) return false;
+  const auto held = std::count_if(records_.begin(), records_.end(),
+                                  [handle](const SeatRecord& r) { return r.handle == handle; });
+  return static_cast<std::size_t>(held) < kMaxSeatsPerConnection;
+}
+
 void SeatRegistry::Clear() {
   records_.clear();
   lines_.clear();

@@ -44,12 +44,18 @@ class SeatRegistry {
   // Five screens, a few of them perhaps twice: a list this long is no longer screens but a peer
   // that registers without end, and it gets no more records.
   static constexpr std::size_t kMaxSeats = 64;
+  // A screen registers once on its connection. A connection that holds this many records is a
+  // peer registering over and over; left alone it could fill the list and turn real screens away.
+  static constexpr std::size_t kMaxSeatsPerConnection = 5;
 
   const std::vector<SeatRecord>& records() const { return records_; }
   // Always one line per record, in the same order.
   const std::vector<std::string>& lines() const { return lines_; }
   bool empty() const { return records_.empty(); }
   bool full() const { return records_.size() >= kMaxSeats; }
+  // True when `handle` may register one more seat: the list is not full and the connection holds
+  // fewer than kMaxSeatsPerConnection records.
+  bool Admits(SocketHandle handle) const;
 
   // Appends a record and its line; duplicates of text, number or handle are allowed.
   void Append(std::string_view seat_text, SocketHandle handle, std::string_view prefix,

@@ -129,6 +129,19 @@ TEST_F(Registry, FullOnlyAtTheBound) {
   EXPECT_FALSE(seats.full());
 }
 
+TEST_F(Registry, AdmitsAFewSeatsPerConnectionWhileTheListHasRoom) {
+  for (std::size_t i = 0; i < SeatRegistry::kMaxSeatsPerConnection; ++i) {
+    EXPECT_TRUE(seats.Admits(7));
+    Add("1", 7);
+  }
+  EXPECT_FALSE(seats.Admits(7));
+  EXPECT_TRUE(seats.Admits(8));
+  seats.Remove("1", 7, kPrefix, kSeparator);
+  EXPECT_TRUE(seats.Admits(7));
+  for (SocketHandle h = 100; !seats.full(); ++h) Add("2", h);
+  EXPECT_FALSE(seats.Admits(8));
+}
+
 TEST_F(Registry, SeatTextOfIsTheFirstRecordOfTheConnection) {
   Add("4", 7);
   Add("1", 7);
