@@ -42,6 +42,9 @@ Server& State() {
 void CheckSeats(const server::SeatRegistry& seats) {
   FUZZ_CHECK(seats.records().size() == seats.lines().size());
   FUZZ_CHECK(seats.records().size() <= server::SeatRegistry::kMaxSeats);
+  std::map<SocketHandle, std::size_t> held;
+  for (const server::SeatRecord& record : seats.records())
+    FUZZ_CHECK(++held[record.handle] <= server::SeatRegistry::kMaxSeatsPerConnection);
   std::vector<wire::RosterEntry> expected;
   for (const server::SeatRecord& record : seats.records()) {
     FUZZ_CHECK(record.seat_text.size() <= wire::kMaxSeatTextLength);
@@ -91,8 +94,9 @@ void Register(Server& s, std::string_view message, SocketHandle handle) {
     case server::SeatVerdict::Accepted:
       break;
   }
-  // A full list takes no more: the registering connection is dropped.
-  if (s.seats.full()) {
+  // A full list, or a connection that already holds its few seats, takes no more: the
+  // registering connection is dropped.
+  if (!s.seats.Admits(handle)) {
     Close(s, handle);
     return;
   }
