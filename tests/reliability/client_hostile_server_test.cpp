@@ -94,13 +94,17 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 
 TEST_F(ScreenAgainstBadServer, GarbageAndAbsurdRostersThenAClose) {
   // Garbage, alone and behind the signatures the screen looks for.
-  SendAll(RandomBytes(1 << 20, 1));
+  const long resident_at_start = ResidentKib(screen_->pid());
+  for (unsigned seed = 0; seed < 10; ++seed) SendAll(RandomBytes(1 << 20, seed));
   for (int i = 0; i < 50; ++i) {
     SendAll(Signature(10, 15) + RandomBytes(static_cast<std::size_t>(i * 37), static_cast<unsigned>(i)));
     SendAll(Signature(15, 10) +
             RandomBytes(static_cast<std::size_t>(i * 41), static_cast<unsigned>(i + 100)));
   }
   ExpectStillPolling();
+  std::printf("screen resident %ld MiB before 10 MB of garbage, %ld MiB after\n", resident_at_start / 1024,
+              ResidentKib(screen_->pid()) / 1024);
+  EXPECT_LT(ResidentKib(screen_->pid()) - resident_at_start, 48 * 1024);
 
   // Rosters whose counts promise far more than they hold, or less than nothing.
   SendAll(Roster({}, 0x7FFFFFFF));

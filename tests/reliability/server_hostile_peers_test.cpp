@@ -179,6 +179,33 @@ TEST_F(ServerUnderAbuse, APeerThatRegistersOverAndOverDoesNotLockTheScreensOut) 
   EXPECT_TRUE(server_->Running());
 }
 
+TEST_F(ServerUnderAbuse, AScreenThatNeverReadsCostsTheServerLittle) {
+  RegisterFiveSeats();
+  SwitchMode(kSplashKeys, SplashReply('1'));
+  // A registered screen that takes nothing off its connection, with the smallest buffer it may have.
+  RawPeer deaf;
+  const int small = 1;
+  ASSERT_TRUE(deaf.Connect(kPort, 10s));
+  setsockopt(deaf.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  deaf.Send(Register("5"));
+  const long resident_before = ResidentKib(server_->pid());
+  // Another comes and goes thousands of times: each time every registered screen is sent a roster.
+  RawPeer churn;
+  ASSERT_TRUE(churn.Connect(kPort, 10s));
+  std::string comings_and_goings;
+  for (int i = 0; i < 200; ++i) comings_and_goings += Register("4") + Leave("4");
+  for (int batch = 0; batch < 25; ++batch) {
+    churn.Send(comings_and_goings);
+    churn.Receive(1ms, 1ms);
+    PollRound(SplashReply);
+  }
+  const long resident_after = ResidentKib(server_->pid());
+  std::printf("resident %ld MiB before 5000 rosters to a screen that never reads, %ld MiB after\n",
+              resident_before / 1024, resident_after / 1024);
+  EXPECT_LT(resident_after - resident_before, 16 * 1024);
+  EXPECT_TRUE(server_->Running());
+}
+
 // Sends `bytes` one at a time, each in its own segment.
 void SendByteByByte(RawPeer& peer, const std::string& bytes) {
   for (char c : bytes) {
