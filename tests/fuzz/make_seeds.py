@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of every fuzz target into corpus/<target>/: small, valid examples of
-what each target reads, from which the fuzzer starts. Run it again after changing a script format."""
+what each target reads, from which the fuzzer starts; and into regressions/<target>/ the inputs
+of faults found and fixed, which every test run replays. Run it again after changing a script
+format. (Crashing inputs found by the fuzzer itself are copied into regressions/ as they are.)"""
 import os
 import struct
 
@@ -33,8 +35,8 @@ def gbk(text):
     return text.encode("gbk")
 
 
-def write(target, name, data):
-    folder = os.path.join(HERE, "corpus", target)
+def write(target, name, data, kind="corpus"):
+    folder = os.path.join(HERE, kind, target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
@@ -139,3 +141,13 @@ write("result_line", "gbk_table", b"\x00" + TABLE)
 write("result_line", "utf8_table", b"\x05" + "\ufeff一中\t一\t95\r\n二中\t二\t88\r\n".encode("utf-8"))
 write("result_line", "quotes", b"\x02" + b"\"a\tb\"\tc\td\r\n'lone\tx\ty\n\t\t\tp\t\tq\t\tr\t\t\n")
 write("result_line", "zero_and_long", b"\x01" + b"a\tb\t" + b"9" * 5000 + b"\r\nx\0y\tz\tw")
+
+# ---- regressions: faults found and fixed ---------------------------------------------------
+# One connection registered over and over until the seat list was full, and every screen that
+# came after was turned away. Now a connection is dropped at its sixth seat.
+write("server_read", "registers_over_and_over",
+      b"".join(read(0, msg(REGISTER, b"1")) for _ in range(70)) + read(1, msg(REGISTER, b"2")) +
+      read(2, msg(REGISTER, b"3") * 12) + hotkey(1) + read(1, msg(POLL, b"2")), "regressions")
+# A roster of a thousand five-byte entries cost a screen a whole seat record each.
+write("client_read", "roster_of_a_thousand",
+      bytes([0]) + cread(roster([(b"", i) for i in range(1000)], 0x7FFFFFFF)), "regressions")
