@@ -125,14 +125,18 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const QImage& picture) {
   picture_ = picture;
+  scaled_ = QPixmap();
   update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (picture_.isNull() || size().isEmpty()) return;
+  // Scaled once per size, as the backgrounds are: the logo lies over everything, so it is
+  // repainted with every reply that changes the screen.
+  if (scaled_.size() != size())
+    scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(rect(), picture_);
+  painter.drawPixmap(0, 0, scaled_);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

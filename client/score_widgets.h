@@ -73,6 +73,7 @@ class TImage : public QWidget {
 
  private:
   QImage picture_;
+  QPixmap scaled_;  // the picture at the control's size
 };
 
 // The bold Hei face of the score labels with the given font height.
