@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 namespace bench {
 
 std::map<std::string, std::string> ParseArgs(int argc, char** argv) {
@@ -16,6 +18,10 @@ std::map<std::string, std::string> ParseArgs(int argc, char** argv) {
       args[name] = "1";
   }
   return args;
+}
+
+void IgnoreClosedOutput() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool Executable(const std::string& path) {

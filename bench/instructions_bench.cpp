@@ -100,6 +100,7 @@ std::optional<double> PerPoll(Run run, int low, int high) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::IgnoreClosedOutput();
   auto args = bench::ParseArgs(argc, argv);
   const int low = args.count("low") ? std::stoi(args["low"]) : 500;
   const int high = args.count("high") ? std::stoi(args["high"]) : 4500;

@@ -104,6 +104,7 @@ double Psnr(const QImage& a, const QImage& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::IgnoreClosedOutput();
   auto args = bench::ParseArgs(argc, argv);
   const int runs = args.count("runs") ? std::stoi(args["runs"]) : 7;
   testsupport::TempDir dir;

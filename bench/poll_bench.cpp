@@ -100,6 +100,7 @@ void EmitServerMissing(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::IgnoreClosedOutput();
   auto args = bench::ParseArgs(argc, argv);
   const int trials = args.count("trials") ? std::stoi(args["trials"]) : 10;
   const int polls_per_peer = args.count("polls") ? std::stoi(args["polls"]) : 1000;

@@ -139,6 +139,7 @@ std::vector<std::string> Replies(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::IgnoreClosedOutput();
   auto args = bench::ParseArgs(argc, argv);
   const std::string size = args.count("size") ? args["size"] : "1920x1080";
   const int count = args.count("replies") ? std::stoi(args["replies"]) : 200;

@@ -135,6 +135,7 @@ std::optional<double> ClientWithScoreWindowRss(const std::string& display, MapWa
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::IgnoreClosedOutput();
   auto args = bench::ParseArgs(argc, argv);
   const int runs = args.count("runs") ? std::stoi(args["runs"]) : 15;
   const char* kClientStart = "Client start to connection window, median";
