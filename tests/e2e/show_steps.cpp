@@ -218,9 +218,9 @@ Background Show::SeenOn(const Screen& screen) const {
 }
 
 void Show::SavePicture(const Screen& screen, const std::string& step, const std::string& what) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%02d", ++picture_count_);
-  const std::string name = std::string(number) + "-screen" + std::to_string(screen.seat) + "-" + step + ".png";
+  ++picture_count_;
+  const std::string number = (picture_count_ < 10 ? "0" : "") + std::to_string(picture_count_);
+  const std::string name = number + "-screen" + std::to_string(screen.seat) + "-" + step + ".png";
   Screenshot(screen.display->display()).save(QString::fromStdString(pictures_ + "/" + name));
   std::cout << "        " << name << ": screen " << screen.seat << " should show " << what << "\n";
 }
