@@ -104,7 +104,7 @@ TEST_F(ScreenAgainstBadServer, GarbageAndAbsurdRostersThenAClose) {
   ExpectStillPolling();
   std::printf("screen resident %ld MiB before 10 MB of garbage, %ld MiB after\n", resident_at_start / 1024,
               ResidentKib(screen_->pid()) / 1024);
-  EXPECT_LT(ResidentKib(screen_->pid()) - resident_at_start, 48 * 1024);
+  EXPECT_LT(ResidentKib(screen_->pid()) - resident_at_start, 48 * 1024 + AllocatorSlackKib());
 
   // Rosters whose counts promise far more than they hold, or less than nothing.
   SendAll(Roster({}, 0x7FFFFFFF));
@@ -121,7 +121,7 @@ TEST_F(ScreenAgainstBadServer, GarbageAndAbsurdRostersThenAClose) {
   const long resident_after = ResidentKib(screen_->pid());
   std::printf("screen resident %ld MiB before a 6 MB roster, %ld MiB after, peak %ld MiB\n",
               resident_before / 1024, resident_after / 1024, PeakResidentKib(screen_->pid()) / 1024);
-  EXPECT_LT(resident_after - resident_before, 48 * 1024);
+  EXPECT_LT(resident_after - resident_before, 48 * 1024 + AllocatorSlackKib());
 
   server_.Close();
   ExpectDisconnectedThenReconnect();

@@ -9,12 +9,30 @@
 
 namespace reliability {
 
+namespace {
+
+constexpr long kQuarantineMib = 16;
+
+// The tests and the programs they start come from one build.
+constexpr bool kSanitizerBuild =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+}  // namespace
+
+long AllocatorSlackKib() {
+  return kSanitizerBuild ? (kQuarantineMib + 16) * 1024 : 0;
+}
+
 std::map<std::string, std::string> ProgramEnvironment(const std::string& display,
                                                       const std::string& runtime_dir) {
   const char* inherited = std::getenv("ASAN_OPTIONS");
   std::string asan = inherited ? inherited : "";
   if (!asan.empty()) asan += ':';
-  asan += "quarantine_size_mb=16";
+  asan += "quarantine_size_mb=" + std::to_string(kQuarantineMib);
   return {{"DISPLAY", display},
           {"QT_QPA_PLATFORM", "xcb"},
           {"XDG_RUNTIME_DIR", runtime_dir},

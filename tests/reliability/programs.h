@@ -52,6 +52,11 @@ class Program {
 long ResidentKib(pid_t pid);
 long PeakResidentKib(pid_t pid);
 
+// What a program's resident size may grow by beyond what it holds, for the allocator's own
+// reasons: nothing in an ordinary build; in a sanitizer build its quarantine of freed memory
+// (kept small by ProgramEnvironment) and the sanitizer allocator's caches.
+long AllocatorSlackKib();
+
 // Lets a test hold a few hundred connections.
 void RaiseOpenFileLimit();
 

@@ -188,21 +188,27 @@ TEST_F(ServerUnderAbuse, AScreenThatNeverReadsCostsTheServerLittle) {
   ASSERT_TRUE(deaf.Connect(kPort, 10s));
   setsockopt(deaf.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   deaf.Send(Register("5"));
-  const long resident_before = ResidentKib(server_->pid());
   // Another comes and goes thousands of times: each time every registered screen is sent a roster.
   RawPeer churn;
   ASSERT_TRUE(churn.Connect(kPort, 10s));
   std::string comings_and_goings;
   for (int i = 0; i < 200; ++i) comings_and_goings += Register("4") + Leave("4");
-  for (int batch = 0; batch < 25; ++batch) {
-    churn.Send(comings_and_goings);
-    churn.Receive(1ms, 1ms);
-    PollRound(SplashReply);
-  }
+  auto churn_for = [&](int batches) {
+    for (int batch = 0; batch < batches; ++batch) {
+      churn.Send(comings_and_goings);
+      churn.Receive(1ms, 1ms);
+      PollRound(SplashReply);
+    }
+  };
+  // The first thousand fill whatever the server may rightly hold for the deaf screen (and, in a
+  // sanitizer build, its quarantine of freed memory); the next four thousand must add nothing.
+  churn_for(5);
+  const long resident_before = ResidentKib(server_->pid());
+  churn_for(20);
   const long resident_after = ResidentKib(server_->pid());
-  std::printf("resident %ld MiB before 5000 rosters to a screen that never reads, %ld MiB after\n",
+  std::printf("resident %ld MiB after 1000 rosters to a screen that never reads, %ld MiB after 4000 more\n",
               resident_before / 1024, resident_after / 1024);
-  EXPECT_LT(resident_after - resident_before, 16 * 1024);
+  EXPECT_LT(resident_after - resident_before, 8 * 1024 + AllocatorSlackKib());
   EXPECT_TRUE(server_->Running());
 }
 
@@ -322,7 +328,7 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
   RecordProperty("memory", summary);
   std::printf("after %zu flood bytes: %s (%zu rounds)\n", flood_sent.load(), summary.c_str(), slowest.size());
   // What the floods brought is not kept: the server holds no more than a little over what it held.
-  EXPECT_LT(resident_after - resident_before, 48 * 1024) << summary;
+  EXPECT_LT(resident_after - resident_before, 48 * 1024 + AllocatorSlackKib()) << summary;
   EXPECT_TRUE(server_->Running());
 }
 
