@@ -183,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Read(s, handle, (step & 0x80) ? in.Text() : in.ShortText());
         break;
     }
-    CheckSeats(s.seats);
+    FUZZ_CHECK(s.seats.records().size() == s.seats.lines().size());
   }
+  CheckSeats(s.seats);  // once an input, so that long scripts stay quick
   return 0;
 }
