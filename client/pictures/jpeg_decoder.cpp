@@ -25,6 +25,14 @@ void ErrorExit(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
+// A picture may be of any size that a screen could want, but not of any memory: a file of a few
+// hundred bytes can claim 65500 x 65500 pixels, and libjpeg would then read gigabytes of blocks
+// and, for a progressive one, hold gigabytes of coefficients. Pictures beyond 64 million pixels
+// (8192 x 8192; a 4K screen has 8 million) are refused, and libjpeg, which keeps no backing
+// store, raises its error past this much memory.
+constexpr std::uint64_t kMaxPixels = 8192ull * 8192;
+constexpr long kMaxMemory = 512L * 1024 * 1024;
+
 // Warnings (such as a file cut short, which libjpeg pads with grey) leave a usable picture; they
 // are not printed, since the program has no console to print them on.
 void IgnoreMessage(j_common_ptr) {}
@@ -61,8 +69,15 @@ bool Decode(const unsigned char* data, unsigned long size, int min_width, int mi
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxMemory;
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
+  if (std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxPixels) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "Picture too large: %u x %u", cinfo.image_width,
+                  cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
 
   cinfo.scale_num = SmallestScale(cinfo, min_width, min_height);
   cinfo.scale_denom = 8;

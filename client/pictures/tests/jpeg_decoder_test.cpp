@@ -139,4 +139,18 @@ TEST(JpegDecoder, BadDataThrowsLibjpegsMessage) {
   ExpectJpegError(zero_width, "");
 }
 
+// A file of a few hundred bytes that claims the largest size a JPEG may have: decoding it must not
+// take the gigabytes such a picture would need.
+TEST(JpegDecoder, PicturesClaimingAHugeSizeAreRefused) {
+  auto claim_huge = [](std::string data, const char* marker) {
+    const std::size_t sof = data.find(marker, 0, 2);
+    data[sof + 5] = data[sof + 7] = static_cast<char>(0xFF);
+    data[sof + 6] = data[sof + 8] = static_cast<char>(0xDC);  // 65500
+    return data;
+  };
+  ExpectJpegError(claim_huge(QuadrantJpeg(64, 48, {.progressive = true}), "\xFF\xC2"),
+                  "Picture too large: 65500 x 65500");
+  ExpectJpegError(claim_huge(QuadrantJpeg(64, 48), "\xFF\xC0"), "Picture too large: 65500 x 65500");
+}
+
 }  // namespace
