@@ -2,7 +2,13 @@
 """Writes the seed corpus of every fuzz target into corpus/<target>/: small, valid examples of
 what each target reads, from which the fuzzer starts; and into regressions/<target>/ the inputs
 of faults found and fixed, which every test run replays. Run it again after changing a script
-format. (Crashing inputs found by the fuzzer itself are copied into regressions/ as they are.)"""
+format. (Crashing inputs found by the fuzzer itself are copied into regressions/ as they are.)
+
+The picture seeds in corpus/jpeg are tiny pictures made with ImageMagick, e.g.
+  convert -size 16x12 gradient:red-blue -quality 80 baseline.jpg
+  convert -size 24x8 gradient:green-yellow -interlace JPEG -quality 60 progressive.jpg
+and regressions/jpeg/*claims_65500_square.jpg are the first two with 65500 x 65500 written into
+their frame header."""
 import os
 import struct
 
