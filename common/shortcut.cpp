@@ -64,7 +64,11 @@ std::optional<std::string> FixedName(std::uint16_t vk) {
   if (vk >= '0' && vk <= '9') return std::string(1, static_cast<char>(vk));
   if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk));
   if (vk >= 96 && vk <= 105) return std::string(1, static_cast<char>('0' + vk - 96));
-  if (vk >= 112 && vk <= 135) return "F" + std::to_string(vk - 111);
+  if (vk >= 112 && vk <= 135) {
+    std::string name(1, 'F');  // appended, not "F" + ...: g++ 12 warns falsely on that at -O3
+    name += std::to_string(vk - 111);
+    return name;
+  }
   return std::nullopt;
 }
 
