@@ -26,20 +26,8 @@ using namespace testmsg;
 
 constexpr std::uint16_t kPort = 6688;
 
-std::string SeatMessage(char even, char odd, char seat) {
-  return Signature(even, odd) + seat + '\0';
-}
-std::string Register(char seat) {
-  return SeatMessage(14, 10, seat);
-}
-std::string Leave(char seat) {
-  return SeatMessage(10, 14, seat);
-}
-std::string Poll(char seat) {
-  return SeatMessage(15, 10, seat);
-}
 std::string ReplyTo(char seat, int code, const std::string& rest) {
-  return Signature(15, 10) + seat + static_cast<char>(code) + rest;
+  return testsupport::bytes::Reply(seat, code, rest);
 }
 
 // Pixels of `area` within 40 of `colour` in every channel.

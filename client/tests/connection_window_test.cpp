@@ -23,19 +23,6 @@ const QString kTitle = QStringLiteral("比分显示终端");
 const QString kConnect = QStringLiteral("连接");
 const QString kDisconnect = QStringLiteral("断开");
 
-std::string Seat(char kind_even, char kind_odd, char seat) {
-  return Signature(kind_even, kind_odd) + seat + '\0';
-}
-std::string Register(char seat) {
-  return Seat(14, 10, seat);
-}
-std::string Leave(char seat) {
-  return Seat(10, 14, seat);
-}
-std::string Poll(char seat) {
-  return Seat(15, 10, seat);
-}
-
 class ConnectionWindowTest : public testing::Test {
  protected:
   void SetUp() override {

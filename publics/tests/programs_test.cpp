@@ -10,6 +10,7 @@
 
 #include "access_setting.h"
 #include "child_process.h"
+#include "message_bytes.h"
 #include "raw_peer.h"
 #include "wait.h"
 #include "xvfb.h"
@@ -22,26 +23,7 @@ using testsupport::RawPeer;
 
 constexpr std::uint16_t kPort = 6688;
 
-std::string Signature(char even, char odd) {
-  std::string bytes;
-  for (int i = 0; i < 8; ++i) bytes += {even, odd};
-  return bytes;
-}
-std::string SeatMessage(char even, char odd, char seat) {
-  return Signature(even, odd) + seat + '\0';
-}
-std::string Register(char seat) {
-  return SeatMessage(14, 10, seat);
-}
-std::string Leave(char seat) {
-  return SeatMessage(10, 14, seat);
-}
-std::string Poll(char seat) {
-  return SeatMessage(15, 10, seat);
-}
-std::string Reply(char seat, char kind, const std::string& rest) {
-  return Signature(15, 10) + seat + kind + rest;
-}
+using namespace testsupport::bytes;
 
 class DrivenPrograms : public testing::Test {
  protected:
