@@ -373,23 +373,21 @@ void TFrmmain::ServerSClientRead(SocketHandle handle) {
 void TFrmmain::RegisterSeat(std::string_view message, SocketHandle handle) {
   if (message.size() <= wire::kSignatureLength || message.back() != '\0') return;
   const std::string_view seat_text = message.substr(wire::kSignatureLength, message.size() - 17);
-  switch (server::JudgeSeatText(seat_text)) {
-    case server::SeatVerdict::TooLong:
+  switch (server::DecideRegister(seat_text, seats_, handle)) {
+    case server::RegisterAction::Ignore:
       return;
-    case server::SeatVerdict::NotANumber:
+    case server::RegisterAction::Leave:
       UnregisterSeat(message, handle);
       return;
-    case server::SeatVerdict::OutOfRange:
+    case server::RegisterAction::LeaveAndClose:
       UnregisterSeat(message, handle);
       CloseConnection(handle);
       return;
-    case server::SeatVerdict::Accepted:
+    case server::RegisterAction::Close:
+      CloseConnection(handle);  // with every seat it holds
+      return;
+    case server::RegisterAction::Append:
       break;
-  }
-  // No room, or a connection that registers over and over: it is dropped, with every seat it holds.
-  if (!seats_.Admits(handle)) {
-    CloseConnection(handle);
-    return;
   }
   seats_.Append(seat_text, handle, Plain(server_texts::kRegisterSeat_EntryPrefix),
                 Plain(server_texts::kRegisterSeat_EntrySeparator));

@@ -118,4 +118,18 @@ std::string SeatRegistry::Roster() const {
   return wire::BuildRoster(entries);
 }
 
+RegisterAction DecideRegister(std::string_view seat_text, const SeatRegistry& seats, SocketHandle handle) {
+  switch (JudgeSeatText(seat_text)) {
+    case SeatVerdict::TooLong:
+      return RegisterAction::Ignore;
+    case SeatVerdict::NotANumber:
+      return RegisterAction::Leave;
+    case SeatVerdict::OutOfRange:
+      return RegisterAction::LeaveAndClose;
+    case SeatVerdict::Accepted:
+      break;
+  }
+  return seats.Admits(handle) ? RegisterAction::Append : RegisterAction::Close;
+}
+
 }  // namespace server

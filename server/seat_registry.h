@@ -84,4 +84,14 @@ class SeatRegistry {
   std::vector<std::string> lines_;
 };
 
+// What a register message with `seat_text` does on connection `handle`.
+enum class RegisterAction {
+  Ignore,         // no record could hold the text
+  Leave,          // not a number: taken as a leave of that text, the connection stays open
+  LeaveAndClose,  // a number outside 1..5: the same, then the connection is closed
+  Close,          // no room, or a connection registering over and over: it is dropped
+  Append,         // a seat: append its record and line
+};
+RegisterAction DecideRegister(std::string_view seat_text, const SeatRegistry& seats, SocketHandle handle);
+
 }  // namespace server

@@ -142,6 +142,18 @@ TEST_F(Registry, AdmitsAFewSeatsPerConnectionWhileTheListHasRoom) {
   EXPECT_FALSE(seats.Admits(8));
 }
 
+TEST_F(Registry, RegisterDecisionFollowsTheSeatTextThenTheRoom) {
+  EXPECT_EQ(DecideRegister(std::string(256, '1'), seats, 7), RegisterAction::Ignore);
+  EXPECT_EQ(DecideRegister("", seats, 7), RegisterAction::Leave);
+  EXPECT_EQ(DecideRegister("3 ", seats, 7), RegisterAction::Leave);
+  EXPECT_EQ(DecideRegister("6", seats, 7), RegisterAction::LeaveAndClose);
+  EXPECT_EQ(DecideRegister(" 3", seats, 7), RegisterAction::Append);
+  for (std::size_t i = 0; i < SeatRegistry::kMaxSeatsPerConnection; ++i) Add("1", 7);
+  EXPECT_EQ(DecideRegister("1", seats, 7), RegisterAction::Close);
+  EXPECT_EQ(DecideRegister("6", seats, 7), RegisterAction::LeaveAndClose);  // the text is judged first
+  EXPECT_EQ(DecideRegister("1", seats, 8), RegisterAction::Append);
+}
+
 TEST_F(Registry, SeatTextOfIsTheFirstRecordOfTheConnection) {
   Add("4", 7);
   Add("1", 7);

@@ -81,24 +81,21 @@ void Close(Server& s, SocketHandle handle) {
 void Register(Server& s, std::string_view message, SocketHandle handle) {
   if (message.size() <= wire::kSignatureLength || message.back() != '\0') return;
   const std::string_view seat_text = message.substr(wire::kSignatureLength, message.size() - 17);
-  switch (server::JudgeSeatText(seat_text)) {
-    case server::SeatVerdict::TooLong:
+  switch (server::DecideRegister(seat_text, s.seats, handle)) {
+    case server::RegisterAction::Ignore:
       return;
-    case server::SeatVerdict::NotANumber:
+    case server::RegisterAction::Leave:
       s.seats.Remove(seat_text, handle, kPrefix, kSeparator);
       return;
-    case server::SeatVerdict::OutOfRange:
+    case server::RegisterAction::LeaveAndClose:
       s.seats.Remove(seat_text, handle, kPrefix, kSeparator);
       Close(s, handle);
       return;
-    case server::SeatVerdict::Accepted:
+    case server::RegisterAction::Close:
+      Close(s, handle);
+      return;
+    case server::RegisterAction::Append:
       break;
-  }
-  // A full list, or a connection that already holds its few seats, takes no more: the
-  // registering connection is dropped.
-  if (!s.seats.Admits(handle)) {
-    Close(s, handle);
-    return;
   }
   s.seats.Append(seat_text, handle, kPrefix, kSeparator);
   FUZZ_CHECK(s.seats.SeatTextOf(handle).has_value());
