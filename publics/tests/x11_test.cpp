@@ -229,7 +229,6 @@ TEST_F(HostProgram, ReportsUsageAndLoadingErrorsApart) {
   EXPECT_EQ(Run({"--list"}, dir_ / "list.log"), 2);  // only the Windows form carries a function table
 }
 
-#ifdef HOTKEY_LISTENER
 int CountOf(const std::string& text, const std::string& line) {
   int count = 0;
   for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
@@ -266,6 +265,5 @@ TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
   EXPECT_EQ(CountOf(text, hotkey), 2) << text;
   EXPECT_LT(text.rfind(hotkey), text.find(marker)) << text;
 }
-#endif
 
 }  // namespace

@@ -1,14 +1,7 @@
-// The Wine test program. Besides the tests it plays a second process for them:
-//   publics_wine_tests --probe-mutex NAME   exits 3 when another process holds the lock NAME,
-//                                           0 when it could take it.
-#include <gtest/gtest.h>
+// Small helpers for the test programs that run under Wine.
+#include "wine_support.h"
 
 #include <cstdio>
-#include <cstring>
-#include <thread>
-
-#include "single_instance.h"
-#include "wine_support.h"
 
 namespace wine_test {
 
@@ -95,10 +88,3 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 }  // namespace wine_test
-
-int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--probe-mutex") == 0)
-    return platform::AcquireSingleInstance(argv[2]) ? 0 : 3;
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

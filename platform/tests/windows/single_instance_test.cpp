@@ -7,7 +7,11 @@
 namespace {
 
 std::string ProbeCommand(const std::string& name) {
-  return "\"" + (wine_test::ProgramFolder() / "publics_wine_tests.exe").string() + "\" --probe-mutex " + name;
+  std::string command(1, '"');  // appended, not "\"" + ...: g++ 12 warns falsely on that at -O2
+  command += (wine_test::ProgramFolder() / "platform_wine_tests.exe").string();
+  command += "\" --probe-mutex ";
+  command += name;
+  return command;
 }
 
 TEST(SingleInstance, ASecondProcessFindsTheLockTakenUntilItIsReleased) {
