@@ -1,8 +1,9 @@
+// Key names on Windows: the layout's key-name text for the key's scan code.
 #include <windows.h>
 
 #include "layout_key_names.h"
 
-namespace publics {
+namespace platform {
 namespace {
 
 class Win32LayoutKeyNames final : public shortcut::KeyNameProvider {
@@ -23,4 +24,4 @@ const shortcut::KeyNameProvider& LayoutKeyNames() {
   return names;
 }
 
-}  // namespace publics
+}  // namespace platform
