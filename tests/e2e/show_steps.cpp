@@ -1,7 +1,5 @@
 #include "show_steps.h"
 
-#include <iconv.h>
-
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -12,6 +10,7 @@
 #include "wait.h"
 #include "wire_format.h"
 #include "message_stream.h"
+#include "utf8_to_gbk.h"
 #include "x11_tools.h"
 
 namespace fs = std::filesystem;
@@ -49,18 +48,6 @@ int DifferentPixels(const QImage& a, const QImage& b, const QRect& area) {
     for (int x = clipped.left(); x <= clipped.right(); x += 2)
       if (Distance(QColor(a.pixel(x, y)), QColor(b.pixel(x, y))) > 150) ++count;
   return count;
-}
-
-std::string ToGbk(const std::string& utf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* in_ptr = in.data();
-  char* out_ptr = out.data();
-  std::size_t in_left = in.size(), out_left = out.size();
-  iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
 }
 
 std::map<std::string, std::string> GuiEnvironment(const std::string& display) {
@@ -142,10 +129,10 @@ bool Show::SetUpHall() {
   CopyInto(bin_ + "/scoreboard-server", hall_ + "/server");
   // Line n is what screen n shows: unit name, short name, score.
   WriteFile(hall_ + "/server/scoreboard-result1.txt",
-            ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
+            Utf8ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
                   "深圳金队\t金队\t79.75\r\n杭州银队\t银队\t85.00\r\n"));
   WriteFile(hall_ + "/server/scoreboard-result2.txt",
-            ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
+            Utf8ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
   for (int seat = 1; seat <= 2; ++seat) {
     Screen screen;
     screen.seat = seat;
@@ -154,7 +141,7 @@ bool Show::SetUpHall() {
     CopyInto(bin_ + "/scoreboard-client", screen.folder);
     // Each screen PC keeps its own colours: light type reads best on the dark backgrounds.
     WriteFile(screen.folder + "/scoreboard-client.ini",
-              ToGbk("[设置]\r\n单位字体颜色=clYellow\r\n分数字体颜色=clWhite\r\n"));
+              Utf8ToGbk("[设置]\r\n单位字体颜色=clYellow\r\n分数字体颜色=clWhite\r\n"));
     screens_.push_back(std::move(screen));
   }
   return true;
