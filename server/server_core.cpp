@@ -91,12 +91,16 @@ Effects ServerCore::HotKey(DisplayMode mode, const std::optional<std::string>& r
   mode_ = mode;
   table_.Clear();
   if (result_file) table_.Load(*result_file);
-  return {};
+  Effects out;
+  PushAnswers(out);
+  return out;
 }
 
 Effects ServerCore::ChoiceChanged(ResultTextChoice choice) {
   choice_ = choice;
-  return {};
+  Effects out;
+  PushAnswers(out);
+  return out;
 }
 
 Effects ServerCore::ResendRoster() const {
@@ -177,8 +181,9 @@ void ServerCore::PushAnswers(Effects& out) const {
   for (const SeatRecord& record : seats_.records()) {
     if (std::find(done.begin(), done.end(), record.handle) != done.end()) continue;
     done.push_back(record.handle);
-    // Polls are answered from the connection's first seat, and so is this.
-    const std::string& seat_text = *seats_.SeatTextOf(record.handle);
+    // Polls are answered from the connection's first seat, and so is this: the first record
+    // met for a connection is its first seat.
+    const std::string& seat_text = record.seat_text;
     const std::string_view trimmed = TrimControls(seat_text);
     if (trimmed.empty() || !IsAllDigits(trimmed)) continue;
     AnswerPoll(record.handle, wire::BuildPoll(seat_text), out);
