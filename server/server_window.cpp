@@ -18,10 +18,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringDecoder>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -42,11 +42,11 @@ namespace {
 // past this much unsent data it misses messages, as a peer whose connection is gone does.
 constexpr qint64 kMaxUnsentBytes = 256 * 1024;
 
+// Peers that may wait to be accepted, as the original listener allowed.
+constexpr int kListenBacklog = 5;
+
 // How often silent connections are looked for; a seat is dropped at most this late.
 constexpr auto kSilenceCheckInterval = std::chrono::seconds(1);
-
-// How long the listener rests when accepting ran out of descriptors.
-constexpr auto kListenerRest = std::chrono::milliseconds(250);
 
 std::string Plain(const char* stored) {
   return scramble::Unscramble(stored, server_texts::kTextKey);
@@ -119,8 +119,6 @@ ServerWindow::ServerWindow()
   silence_timer_.setInterval(kSilenceCheckInterval);
   QObject::connect(&silence_timer_, &QTimer::timeout, this, [this] { Guarded([this] { CheckSilence(); }); });
   silence_timer_.start();
-  listener_rest_.setSingleShot(true);
-  QObject::connect(&listener_rest_, &QTimer::timeout, this, [this] { listener_->resumeAccepting(); });
 }
 
 ServerWindow::~ServerWindow() {
@@ -205,13 +203,7 @@ void ServerWindow::CreateControls() {
   second_file_radio_->setGeometry(111, 14, 49, 17);
   first_file_radio_->setChecked(true);
 
-  listener_ = new QTcpServer(this);
-  listener_->setListenBacklogSize(5);
-  QObject::connect(listener_, &QTcpServer::newConnection, this,
-                   [this] { Guarded([this] { AcceptConnections(); }); });
-  QObject::connect(listener_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-    if (error == QAbstractSocket::SocketResourceError) RestListener();
-  });
+  listener_ = std::make_unique<Listener>([this](int fd) { Guarded([this, fd] { TakeConnection(fd); }); });
 
   tray_menu_ = new QMenu(this);
   QAction* exit_action = tray_menu_->addAction(ExitPicture(), QStringLiteral("退出服务端"));
@@ -255,12 +247,8 @@ void ServerWindow::showEvent(QShowEvent* event) {
   Guarded([this] { StartListening(); });  // the program listens from the start
 }
 
-bool ServerWindow::Listening() const {
-  return listener_->isListening();
-}
-
 void ServerWindow::ToggleListening() {
-  if (listener_->isListening())
+  if (listener_->IsListening())
     StopListening();
   else
     StartListening();
@@ -268,15 +256,14 @@ void ServerWindow::ToggleListening() {
 
 void ServerWindow::StartListening() {
   // A port that is taken leaves everything as it was; a later click tries again.
-  if (!listener_->listen(QHostAddress::Any, port_)) return;
+  if (!listener_->Listen(port_, kListenBacklog)) return;
   status_bar_->showMessage(Shown(server_texts::kListeningStatus));
   listen_button_->setText(Shown(server_texts::kListenButtonStopCaption));
   tray_->SetAnimate(true);
 }
 
 void ServerWindow::StopListening() {
-  listener_->close();
-  listener_rest_.stop();
+  listener_->Close();
   Apply(core_.Stop());
   while (!sockets_.empty()) DropSocket(sockets_.begin()->first);
   result_table_view_->clear();
@@ -288,8 +275,8 @@ void ServerWindow::StopListening() {
 
 void ServerWindow::closeEvent(QCloseEvent* event) {
   Guarded([this] {
-    if (!listener_->isListening()) return;
-    listener_->close();
+    if (!listener_->IsListening()) return;
+    listener_->Close();
     Apply(core_.Stop());
   });
   event->accept();
@@ -349,35 +336,27 @@ void ServerWindow::OnTextChoiceChanged() {
   Apply(core_.ChoiceChanged(TextChoice()));
 }
 
-void ServerWindow::AcceptConnections() {
-  told_of_descriptor_shortage_ = false;
-  while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-    const auto id = static_cast<ConnectionId>(socket->socketDescriptor());
-    // A descriptor is reused only after its connection is gone; a socket still filed under it
-    // belongs to that old connection.
-    DropSocket(id);
-    sockets_[id] = socket;
-    platform::EnableKeepAlive(socket->socketDescriptor());
-    QObject::connect(socket, &QTcpSocket::readyRead, this,
-                     [this, id] { Guarded([this, id] { ReadFrom(id); }); });
-    QObject::connect(socket, &QTcpSocket::disconnected, this,
-                     [this, id] { Guarded([this, id] { OnPeerClosed(id); }); });
-    QObject::connect(socket, &QTcpSocket::errorOccurred, this,
-                     [this, id](QAbstractSocket::SocketError error) {
-                       Guarded([this, id, error] { OnConnectionError(id, error); });
-                     });
-    Apply(core_.Connected(id, Clock::now()));
+void ServerWindow::TakeConnection(int fd) {
+  auto* socket = new QTcpSocket(this);
+  if (!socket->setSocketDescriptor(fd)) {
+    ::close(fd);
+    delete socket;
+    return;
   }
-}
-
-void ServerWindow::RestListener() {
-  if (!told_of_descriptor_shortage_) {
-    std::fprintf(stderr,
-                 "scoreboard-server: out of file descriptors; new connections wait until some are free\n");
-    told_of_descriptor_shortage_ = true;
-  }
-  listener_->pauseAccepting();
-  listener_rest_.start(kListenerRest);
+  const auto id = static_cast<ConnectionId>(fd);
+  // A descriptor is reused only after its connection is gone; a socket still filed under it
+  // belongs to that old connection.
+  DropSocket(id);
+  sockets_[id] = socket;
+  platform::EnableKeepAlive(fd);
+  QObject::connect(socket, &QTcpSocket::readyRead, this,
+                   [this, id] { Guarded([this, id] { ReadFrom(id); }); });
+  QObject::connect(socket, &QTcpSocket::disconnected, this,
+                   [this, id] { Guarded([this, id] { OnPeerClosed(id); }); });
+  QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError error) {
+    Guarded([this, id, error] { OnConnectionError(id, error); });
+  });
+  Apply(core_.Connected(id, Clock::now()));
 }
 
 void ServerWindow::ReadFrom(ConnectionId id) {

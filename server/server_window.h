@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hotkeys.h"
+#include "listener.h"
 #include "server_core.h"
 
 class QFrame;
@@ -23,7 +24,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class QTcpServer;
 class QTcpSocket;
 
 namespace server {
@@ -34,9 +34,6 @@ class ServerWindow : public QWidget {
  public:
   ServerWindow();
   ~ServerWindow() override;
-
-  bool Listening() const;
-  const ServerCore& core() const { return core_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -55,10 +52,7 @@ class ServerWindow : public QWidget {
   void OnTextChoiceChanged();
   void RestoreFromTray();
 
-  void AcceptConnections();
-  // Accepting ran out of descriptors: the listener rests for a while so that the event loop does
-  // not spin on it, and the screens already connected are served meanwhile.
-  void RestListener();
+  void TakeConnection(int fd);
   void ReadFrom(ConnectionId id);
   void OnPeerClosed(ConnectionId id);
   void OnConnectionError(ConnectionId id, QAbstractSocket::SocketError error);
@@ -87,15 +81,13 @@ class ServerWindow : public QWidget {
   QGroupBox* file_choice_group_ = nullptr;
   QRadioButton* first_file_radio_ = nullptr;
   QRadioButton* second_file_radio_ = nullptr;
-  QTcpServer* listener_ = nullptr;
+  std::unique_ptr<Listener> listener_;
   QMenu* tray_menu_ = nullptr;
   std::unique_ptr<TrayIcon> tray_;
 
   ServerCore core_;
   std::map<ConnectionId, QTcpSocket*> sockets_;
   QTimer silence_timer_;
-  QTimer listener_rest_;
-  bool told_of_descriptor_shortage_ = false;
   quint16 port_ = 0;
   bool shown_once_ = false;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
