@@ -26,7 +26,7 @@
 #include "picture_loader.h"
 #include "profile_file.h"
 #include "results_row.h"
-#include "unit2.h"
+#include "score_window.h"
 #include "wait.h"
 #include "wire_format.h"
 #include "xvfb.h"

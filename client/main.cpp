@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client_options.h"
-#include "unit1.h"
-#include "unit2.h"
+#include "connection_window.h"
+#include "score_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "unit1.h"
-#include "unit2.h"
+#include "connection_window.h"
+#include "score_window.h"
 #include "widget_support.h"
 
 namespace client::testing_support {

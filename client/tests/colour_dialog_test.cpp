@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client_windows.h"
-#include "unit3.h"
+#include "colour_dialog.h"
 
 namespace client {
 namespace {

@@ -1,4 +1,4 @@
-#include "unit2.h"
+#include "score_window.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "connection_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,8 +17,8 @@
 #include "settings_path.h"
 #include "shortcut.h"
 #include "stored_text.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "score_window.h"
+#include "colour_dialog.h"
 #include "wire_format.h"
 
 using namespace client;

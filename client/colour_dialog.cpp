@@ -1,4 +1,4 @@
-#include "unit3.h"
+#include "colour_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "error_box.h"
 #include "settings_keys.h"
-#include "unit2.h"
+#include "score_window.h"
 
 namespace {
 
