@@ -6,8 +6,8 @@
 #include <QStyle>
 
 #include "error_box.h"
-#include "settings_keys.h"
 #include "score_window.h"
+#include "settings_keys.h"
 
 namespace {
 
@@ -20,47 +20,51 @@ QFont DialogFont() {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* main_window, platform::ProfileFile& settings, TForm2& score_window)
+ColourDialog::ColourDialog(QWidget* main_window, platform::ProfileFile& settings, ScoreWindow& score_window)
     : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       settings_(settings),
       score_window_(score_window) {
-  setObjectName("Form3");
+  setObjectName("colour_dialog");
   setWindowTitle(QStringLiteral("设置"));
   setFont(DialogFont());
   setFixedSize(294, 128);
 
-  RzColorEdit1 = new TRzColorEdit(this);
-  RzColorEdit1->setObjectName("RzColorEdit1");
-  RzColorEdit1->setGeometry(104, 18, 169, 20);
-  RzColorEdit1->SetMarginColor(colour::clMenu);
-  RzColorEdit2 = new TRzColorEdit(this);
-  RzColorEdit2->setObjectName("RzColorEdit2");
-  RzColorEdit2->setGeometry(104, 44, 169, 20);
-  RzColorEdit2->SetMarginColor(colour::clWindow);
-  Label1 = new QLabel(QStringLiteral("单位字体颜色"), this);
-  Label1->setGeometry(16, 22, 72, 12);
-  Label2 = new QLabel(QStringLiteral("分数字体颜色"), this);
-  Label2->setGeometry(16, 48, 72, 12);
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("保存"), this);
-  BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setGeometry(56, 84, 75, 25);
-  BitBtn2 =
+  unit_colour_edit_ = new ColourEdit(this);
+  unit_colour_edit_->setObjectName("unit_colour_edit");
+  unit_colour_edit_->setGeometry(104, 18, 169, 20);
+  unit_colour_edit_->SetMarginColour(colour::clMenu);
+  score_colour_edit_ = new ColourEdit(this);
+  score_colour_edit_->setObjectName("score_colour_edit");
+  score_colour_edit_->setGeometry(104, 44, 169, 20);
+  score_colour_edit_->SetMarginColour(colour::clWindow);
+  auto* unit_caption = new QLabel(QStringLiteral("单位字体颜色"), this);
+  unit_caption->setGeometry(16, 22, 72, 12);
+  auto* score_caption = new QLabel(QStringLiteral("分数字体颜色"), this);
+  score_caption->setGeometry(16, 48, 72, 12);
+  auto* save_button =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("保存"), this);
+  save_button->setObjectName("save_button");
+  save_button->setGeometry(56, 84, 75, 25);
+  auto* cancel_button =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("取消"), this);
-  BitBtn2->setObjectName("BitBtn2");
-  BitBtn2->setGeometry(169, 84, 75, 25);
+  cancel_button->setObjectName("cancel_button");
+  cancel_button->setGeometry(169, 84, 75, 25);
   // Neither button is the default: Enter presses a button only while it has the focus.
-  for (QPushButton* button : {BitBtn1, BitBtn2}) {
+  for (QPushButton* button : {save_button, cancel_button}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  setTabOrder(RzColorEdit1, RzColorEdit2);
-  setTabOrder(RzColorEdit2, BitBtn1);
-  setTabOrder(BitBtn1, BitBtn2);
+  setTabOrder(unit_colour_edit_, score_colour_edit_);
+  setTabOrder(score_colour_edit_, save_button);
+  setTabOrder(save_button, cancel_button);
 
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { client::RunHandler([this] { BitBtn1Click(); }); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { client::RunHandler([this] { BitBtn2Click(); }); });
+  connect(save_button, &QPushButton::clicked, this, [this] { client::RunHandler([this] { Save(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::close);
+
+  unit_colour_edit_->SetSelectedColour(score_window.UnitColour());
+  score_colour_edit_->SetSelectedColour(score_window.ScoreColour());
 
   if (main_window) {
     const QRect main = main_window->frameGeometry();
@@ -68,22 +72,16 @@ TForm3::TForm3(QWidget* main_window, platform::ProfileFile& settings, TForm2& sc
   }
 }
 
-void TForm3::BitBtn1Click() {
+void ColourDialog::Save() {
   settings_.WriteString(client::SettingsSection(), client::UnitColourKey(),
-                        colour::ColourToText(RzColorEdit1->SelectedColor()));
+                        colour::ColourToText(UnitColour()));
   settings_.WriteString(client::SettingsSection(), client::ScoreColourKey(),
-                        colour::ColourToText(RzColorEdit2->SelectedColor()));
-  score_window_.Label1->SetFontColour(RzColorEdit1->SelectedColor());
-  score_window_.Label2->SetFontColour(RzColorEdit2->SelectedColor());
-  score_window_.Label3->SetFontColour(RzColorEdit2->SelectedColor());
+                        colour::ColourToText(ScoreColour()));
+  score_window_.SetColours(UnitColour(), ScoreColour());
   close();
 }
 
-void TForm3::BitBtn2Click() {
-  close();
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void ColourDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:  // presses neither button
       event->accept();

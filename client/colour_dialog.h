@@ -7,28 +7,27 @@
 #include "colour_edit.h"
 #include "profile_file.h"
 
-class QLabel;
 class QPushButton;
-class TForm2;
+class ScoreWindow;
 
-class TForm3 : public QDialog {
+class ColourDialog : public QDialog {
  public:
-  TForm3(QWidget* main_window, platform::ProfileFile& settings, TForm2& score_window);
+  // Opens with the colours that `score_window` uses now.
+  ColourDialog(QWidget* main_window, platform::ProfileFile& settings, ScoreWindow& score_window);
 
-  TRzColorEdit* RzColorEdit1;
-  TRzColorEdit* RzColorEdit2;
-  QLabel* Label1;
-  QLabel* Label2;
-  QPushButton* BitBtn1;
-  QPushButton* BitBtn2;
+  colour::Colour UnitColour() const { return unit_colour_edit_->SelectedColour(); }
+  colour::Colour ScoreColour() const { return score_colour_edit_->SelectedColour(); }
 
-  void BitBtn1Click();
-  void BitBtn2Click();
+  // Writes both colours, then gives them to the score window and closes. A write that fails
+  // stops the save there: the error is shown and the dialog stays open.
+  void Save();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   platform::ProfileFile& settings_;
-  TForm2& score_window_;
+  ScoreWindow& score_window_;
+  ColourEdit* unit_colour_edit_;
+  ColourEdit* score_colour_edit_;
 };

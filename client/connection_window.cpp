@@ -12,13 +12,13 @@
 #include <QTimer>
 
 #include "client_read.h"
+#include "colour_dialog.h"
 #include "error_box.h"
 #include "result_fields.h"
+#include "score_window.h"
 #include "settings_path.h"
 #include "shortcut.h"
 #include "stored_text.h"
-#include "score_window.h"
-#include "colour_dialog.h"
 #include "wire_format.h"
 
 using namespace client;
@@ -37,62 +37,64 @@ QFont WindowFont() {
 
 }  // namespace
 
-void TDblClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
-  if (OnDblClick) OnDblClick();
+  if (OnDoubleClick) OnDoubleClick();
 }
 
-TForm1::TForm1(const QString& program_path)
+ConnectionWindow::ConnectionWindow(const QString& program_path)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                            Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName("Form1");
+  setObjectName("connection_window");
   setFont(WindowFont());
   setFixedSize(311, 98);
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName("Label1");
-  Label1->move(10, 18);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName("Edit1");
-  Edit1->setGeometry(84, 14, 121, 20);
-  Label3 = new TDblClickLabel(this);
-  Label3->setObjectName("Label3");
-  Label3->move(211, 18);
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setEditable(false);
-  ComboBox1->setGeometry(265, 14, 33, 20);
-  btnConnect = new QPushButton(this);
-  btnConnect->setObjectName("btnConnect");
-  btnConnect->setGeometry(33, 40, 64, 25);
-  btnConnect->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-  BitBtn2 = new QPushButton(this);
-  BitBtn2->setObjectName("BitBtn2");
-  BitBtn2->setGeometry(216, 40, 64, 25);
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  StatusB = new QStatusBar(this);
-  StatusB->setObjectName("StatusB");
-  StatusB->setSizeGripEnabled(false);
-  StatusB->setGeometry(0, 79, 311, 19);
-  ClientS = new ClientSocket(this);
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(kPollIntervalMs);
-  Timer1->setTimerType(Qt::PreciseTimer);
+  address_caption_ = new QLabel(this);
+  address_caption_->setObjectName("address_caption");
+  address_caption_->move(10, 18);
+  address_edit_ = new QLineEdit(this);
+  address_edit_->setObjectName("address_edit");
+  address_edit_->setGeometry(84, 14, 121, 20);
+  seat_caption_ = new DoubleClickLabel(this);
+  seat_caption_->setObjectName("seat_caption");
+  seat_caption_->move(211, 18);
+  seat_box_ = new QComboBox(this);
+  seat_box_->setObjectName("seat_box");
+  seat_box_->setEditable(false);
+  seat_box_->setGeometry(265, 14, 33, 20);
+  connect_button_ = new QPushButton(this);
+  connect_button_->setObjectName("connect_button");
+  connect_button_->setGeometry(33, 40, 64, 25);
+  connect_button_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  close_button_ = new QPushButton(this);
+  close_button_->setObjectName("close_button");
+  close_button_->setGeometry(216, 40, 64, 25);
+  close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  status_bar_ = new QStatusBar(this);
+  status_bar_->setObjectName("status_bar");
+  status_bar_->setSizeGripEnabled(false);
+  status_bar_->setGeometry(0, 79, 311, 19);
+  socket_ = new ClientSocket(this);
+  poll_timer_ = new QTimer(this);
+  poll_timer_->setInterval(kPollIntervalMs);
+  poll_timer_->setTimerType(Qt::PreciseTimer);
 
-  connect(btnConnect, &QPushButton::clicked, this, [this] { RunHandler([this] { btnConnectClick(); }); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { RunHandler([this] { BitBtn2Click(); }); });
-  Label3->OnDblClick = [this] { RunHandler([this] { Label3DblClick(); }); };
-  ClientS->OnLookup = [this] { RunHandler([this] { ClientSLookup(); }); };
-  ClientS->OnConnecting = [this] { RunHandler([this] { ClientSConnecting(); }); };
-  ClientS->OnConnect = [this] { RunHandler([this] { ClientSConnect(); }); };
-  ClientS->OnDisconnect = [this] { RunHandler([this] { ClientSDisconnect(); }); };
-  ClientS->OnRead = [this] { RunHandler([this] { ClientSRead(); }); };
-  ClientS->OnError = [this](int& code) { RunHandler([this, &code] { ClientSError(code); }); };
-  connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+  connect(connect_button_, &QPushButton::clicked, this,
+          [this] { RunHandler([this] { ToggleConnection(); }); });
+  connect(close_button_, &QPushButton::clicked, this, [this] { RunHandler([this] { close(); }); });
+  seat_caption_->OnDoubleClick = [this] { RunHandler([this] { OpenColourDialog(); }); };
+  socket_->OnLookup = [this] { RunHandler([this] { OnLookingUp(); }); };
+  socket_->OnConnecting = [this] { RunHandler([this] { OnConnecting(); }); };
+  socket_->OnConnect = [this] { RunHandler([this] { OnConnected(); }); };
+  socket_->OnDisconnect = [this] { RunHandler([this] { OnDisconnected(); }); };
+  socket_->OnAttemptFailed = [this] { RunHandler([this] { OnAttemptFailed(); }); };
+  socket_->OnRead = [this] { RunHandler([this] { OnReceived(); }); };
+  socket_->OnError = [this](int& code) { RunHandler([this, &code] { OnSocketError(code); }); };
+  connect(poll_timer_, &QTimer::timeout, this, [this] { RunHandler([this] { SendPoll(); }); });
 
-  RunHandler([&] { FormCreate(program_path); });
-  Timer1->start();
+  RunHandler([&] { SetUp(program_path); });
+  poll_timer_->start();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desktop = screen->geometry();
@@ -100,183 +102,205 @@ TForm1::TForm1(const QString& program_path)
   }
 }
 
-TForm1::~TForm1() {
-  RunHandler([this] { FormDestroy(); });
+ConnectionWindow::~ConnectionWindow() {
+  RunHandler([this] { LeaveAndUnregister(); });
 }
 
-void TForm1::FormCreate(const QString& program_path) {
+void ConnectionWindow::SetUp(const QString& program_path) {
   hotkeys_ = platform::CreateHotKeyRegistrar(
-      [this](platform::HotKeyAtom atom) { RunHandler([this, atom] { HotKey(atom); }); });
+      [this](platform::HotKeyAtom atom) { RunHandler([this, atom] { HotKeyPressed(atom); }); });
   {
     std::uint16_t modifiers = 0;
     std::uint16_t key = 0;
-    shortcut::ShortCutToHotKey(shortcut::ShortCutFromText(Plain(kFormCreate_HotKeyShortCut)), modifiers, key);
-    hotkey_atom_ = platform::AddHotKeyAtom(Plain(kFormCreate_HotKeyName));
+    shortcut::ShortCutToHotKey(shortcut::ShortCutFromText(Plain(kCreate_HotKeyShortCut)), modifiers, key);
+    hotkey_atom_ = platform::AddHotKeyAtom(Plain(kCreate_HotKeyName));
     hotkeys_->Register(hotkey_atom_, modifiers, key);
   }
 
-  setWindowTitle(PlainText(kFormCreate_WindowTitle));
-  Label1->setText(PlainText(kFormCreate_Label1));
-  Label1->adjustSize();
-  Label3->setText(PlainText(kFormCreate_Label3));
-  Label3->adjustSize();
-  btnConnect->setText(PlainText(kFormCreate_ConnectCaption));
-  BitBtn2->setText(PlainText(kFormCreate_BitBtn2));
+  setWindowTitle(PlainText(kCreate_WindowTitle));
+  address_caption_->setText(PlainText(kCreate_AddressCaption));
+  address_caption_->adjustSize();
+  seat_caption_->setText(PlainText(kCreate_SeatCaption));
+  seat_caption_->adjustSize();
+  connect_button_->setText(PlainText(kCreate_ConnectCaption));
+  close_button_->setText(PlainText(kCreate_CloseCaption));
   SetApplicationTitle(windowTitle());
 
-  ClientS->SetPort(static_cast<quint16>(std::stoi(Plain(kFormCreate_Port))));
+  socket_->SetPort(static_cast<quint16>(std::stoi(Plain(kCreate_Port))));
 
-  ComboBox1->clear();
-  for (const char* seat :
-       {kFormCreate_Seat1, kFormCreate_Seat2, kFormCreate_Seat3, kFormCreate_Seat4, kFormCreate_Seat5})
-    ComboBox1->addItem(PlainText(seat));
-  ComboBox1->setCurrentIndex(0);
+  seat_box_->clear();
+  for (const char* seat : {kCreate_Seat1, kCreate_Seat2, kCreate_Seat3, kCreate_Seat4, kCreate_Seat5})
+    seat_box_->addItem(PlainText(seat));
+  seat_box_->setCurrentIndex(0);
 
   roster_ = std::make_unique<RosterList>();
 
   const std::string program = QFile::encodeName(program_path).toStdString();
-  settings_ = std::make_unique<platform::ProfileFile>(
-      ReplaceExtension(program, Plain(kFormCreate_SettingsExtension)));
+  settings_ =
+      std::make_unique<platform::ProfileFile>(ReplaceExtension(program, Plain(kCreate_SettingsExtension)));
 
   try {
-    Edit1->setText(
-        FromGbk(settings_->ReadString(Plain(kFormCreate_AddressSection), Plain(kFormCreate_AddressKey), "")));
+    address_edit_->setText(
+        FromGbk(settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), "")));
     const std::string address = TrimmedAddress();
-    if (!address.empty()) ClientS->SetAddress(address);
+    if (!address.empty()) socket_->SetAddress(address);
   } catch (...) {
     // The window starts with whatever was read.
   }
 }
 
-void TForm1::SetScoreWindow(TForm2* score_window) {
+void ConnectionWindow::SetScoreWindow(ScoreWindow* score_window) {
   score_window_ = score_window;
 }
 
-bool TForm1::SelectSeat(const QString& seat) {
-  const int index = ComboBox1->findText(seat, Qt::MatchExactly);
+void ConnectionWindow::EnterAddress(const QString& address) {
+  address_edit_->setText(address);
+}
+
+QString ConnectionWindow::AddressText() const {
+  return address_edit_->text();
+}
+
+bool ConnectionWindow::SelectSeat(const QString& seat) {
+  const int index = seat_box_->findText(seat, Qt::MatchExactly);
   if (index < 0) return false;
-  ComboBox1->setCurrentIndex(index);
+  seat_box_->setCurrentIndex(index);
   return true;
 }
 
-std::string TForm1::TrimmedAddress() const {
-  return std::string(TrimBlanks(ToGbk(Edit1->text())));
+QString ConnectionWindow::StatusText() const {
+  return status_bar_->currentMessage();
 }
 
-void TForm1::ShowStatus(const QString& text) {
-  StatusB->showMessage(text);
+std::string ConnectionWindow::TrimmedAddress() const {
+  return std::string(TrimBlanks(ToGbk(address_edit_->text())));
 }
 
-void TForm1::btnConnectClick() {
-  if (btnConnect->text() == PlainText(kBtnConnectClick_ConnectCaption) && !ClientS->Active()) {
-    // A click while an attempt is pending changes nothing: one connection at a time.
-    if (ClientS->Connecting()) return;
-    if (ComboBox1->currentIndex() > 4) return;
-    const std::string address = TrimmedAddress();
-    if (address.empty()) {
-      ShowStatus(PlainText(kBtnConnectClick_EmptyAddressStatus));
-      Edit1->setFocus();
+void ConnectionWindow::ShowStatus(const QString& text) {
+  status_bar_->showMessage(text);
+}
+
+void ConnectionWindow::ToggleConnection() {
+  switch (state_) {
+    case ConnectionState::kDisconnected:
+      Connect();
       return;
-    }
-    ClientS->SetAddress(address);
-    seat_text_ = ToGbk(ComboBox1->currentText());
-    ClientS->Open();
-  }
-  if (btnConnect->text() == PlainText(kBtnConnectClick_DisconnectCaption) && ClientS->Active()) {
-    ClientS->SendBuf(wire::BuildLeave(seat_text_));
-    ClientS->Close();
+    case ConnectionState::kConnecting:
+      // A click while an attempt is pending changes nothing: one connection at a time.
+      return;
+    case ConnectionState::kConnected:
+      Leave();
+      return;
   }
 }
 
-void TForm1::BitBtn2Click() {
-  close();
+void ConnectionWindow::Connect() {
+  if (seat_box_->currentIndex() > 4) return;
+  const std::string address = TrimmedAddress();
+  if (address.empty()) {
+    ShowStatus(PlainText(kConnect_EmptyAddressStatus));
+    address_edit_->setFocus();
+    return;
+  }
+  socket_->SetAddress(address);
+  seat_text_ = ToGbk(seat_box_->currentText());
+  state_ = ConnectionState::kConnecting;
+  socket_->Open();
 }
 
-void TForm1::HotKey(platform::HotKeyAtom atom) {
+void ConnectionWindow::Leave() {
+  socket_->SendBuf(wire::BuildLeave(seat_text_));
+  socket_->Close();
+}
+
+void ConnectionWindow::HotKeyPressed(platform::HotKeyAtom atom) {
   if (atom != hotkey_atom_) return;
   if (score_window_ && score_window_->isVisible()) score_window_->hide();
-  if (ClientS->Active()) btnConnectClick();
+  if (state_ == ConnectionState::kConnected) Leave();
 }
 
-void TForm1::Label3DblClick() {
+void ConnectionWindow::OpenColourDialog() {
   if (!score_window_ || !settings_) return;
-  TForm3 dialog(this, *settings_, *score_window_);
-  dialog.RzColorEdit1->SetSelectedColor(score_window_->Label1->FontColour());
-  dialog.RzColorEdit2->SetSelectedColor(score_window_->Label2->FontColour());
+  ColourDialog dialog(this, *settings_, *score_window_);
   dialog.exec();
   dialog.hide();
 }
 
-void TForm1::ClientSLookup() {
-  ShowStatus(PlainText(kClientSLookup_Status));
+void ConnectionWindow::OnLookingUp() {
+  ShowStatus(PlainText(kLookingUp_Status));
 }
 
-void TForm1::ClientSConnecting() {
-  ShowStatus(PlainText(kClientSConnecting_Status));
+void ConnectionWindow::OnConnecting() {
+  ShowStatus(PlainText(kConnecting_Status));
 }
 
-void TForm1::ClientSConnect() {
-  setWindowTitle(
-      FromGbk(Plain(kClientSConnect_TitlePrefix) + seat_text_ + Plain(kClientSConnect_TitleSuffix)));
-  ClientS->SendBuf(wire::BuildRegister(seat_text_));
-  btnConnect->setText(PlainText(kClientSConnect_DisconnectCaption));
+void ConnectionWindow::OnConnected() {
+  state_ = ConnectionState::kConnected;
+  setWindowTitle(FromGbk(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix)));
+  socket_->SendBuf(wire::BuildRegister(seat_text_));
+  connect_button_->setText(PlainText(kConnected_DisconnectCaption));
   if (settings_) {
     // A settings file that cannot be written is reported; the connection goes on regardless.
     RunHandler([this] {
-      settings_->WriteString(Plain(kClientSConnect_AddressSection), Plain(kClientSConnect_AddressKey),
+      settings_->WriteString(Plain(kConnected_AddressSection), Plain(kConnected_AddressKey),
                              TrimmedAddress());
     });
   }
-  ShowStatus(FromGbk(seat_text_ + Plain(kClientSConnect_ConnectedStatus)));
+  ShowStatus(FromGbk(seat_text_ + Plain(kConnected_Status)));
 }
 
-void TForm1::ClientSDisconnect() {
-  setWindowTitle(PlainText(kClientSDisconnect_WindowTitle));
+void ConnectionWindow::OnDisconnected() {
+  state_ = ConnectionState::kDisconnected;
+  setWindowTitle(PlainText(kDisconnected_WindowTitle));
   SetApplicationTitle(windowTitle());
   if (roster_) roster_->Clear();
-  btnConnect->setText(PlainText(kClientSDisconnect_ConnectCaption));
+  connect_button_->setText(PlainText(kDisconnected_ConnectCaption));
   if (score_window_) {
     score_window_->ClearCaptions();
     if (score_window_->isVisible()) score_window_->hide();
   }
-  ShowStatus(FromGbk(seat_text_ + Plain(kClientSDisconnect_Status)));
+  ShowStatus(FromGbk(seat_text_ + Plain(kDisconnected_Status)));
 }
 
-void TForm1::ClientSRead() {
-  const std::string bytes = ClientS->ReceiveAll();
+void ConnectionWindow::OnAttemptFailed() {
+  state_ = ConnectionState::kDisconnected;
+}
+
+void ConnectionWindow::OnReceived() {
+  const std::string bytes = socket_->ReceiveAll();
   ClientRead(bytes, roster_.get(), score_window_.data());
 }
 
-void TForm1::ClientSError(int& error_code) {
+void ConnectionWindow::OnSocketError(int& error_code) {
   if (error_code == 0) return;
-  ShowStatus(PlainText(kClientSError_Status));
+  ShowStatus(PlainText(kSocketError_Status));
   error_code = 0;
 }
 
-void TForm1::Timer1Timer() {
-  if (ClientS->Active()) ClientS->SendBuf(wire::BuildPoll(seat_text_));
+void ConnectionWindow::SendPoll() {
+  if (socket_->Active()) socket_->SendBuf(wire::BuildPoll(seat_text_));
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  RunHandler([this] { FormClose(); });
+void ConnectionWindow::closeEvent(QCloseEvent* event) {
+  RunHandler([this] { SaveAddressAndRelease(); });
   event->accept();
   emit Closed();
 }
 
-void TForm1::FormClose() {
+void ConnectionWindow::SaveAddressAndRelease() {
   roster_.reset();
   std::unique_ptr<platform::ProfileFile> settings = std::move(settings_);
   if (!settings) return;
   // The window closes and the program ends even when the address cannot be written.
   RunHandler([&] {
-    settings->WriteString(Plain(kFormClose_AddressSection), Plain(kFormClose_AddressKey), TrimmedAddress());
+    settings->WriteString(Plain(kClose_AddressSection), Plain(kClose_AddressKey), TrimmedAddress());
   });
 }
 
-void TForm1::FormDestroy() {
+void ConnectionWindow::LeaveAndUnregister() {
   if (hotkeys_) hotkeys_->Unregister(hotkey_atom_);
-  if (ClientS->Active()) {
-    ClientS->SendBuf(wire::BuildLeave(seat_text_));
-    ClientS->Close();
+  if (socket_->Active()) {
+    socket_->SendBuf(wire::BuildLeave(seat_text_));
+    socket_->Close();
   }
 }

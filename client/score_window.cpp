@@ -23,8 +23,8 @@ QSize PrimaryScreenSize() {
   return screen ? screen->geometry().size() : QSize(624, 453);
 }
 
-TLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, int font_height, colour::Colour c) {
-  auto* label = new TLabel(parent);
+CaptionLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, int font_height, colour::Colour c) {
+  auto* label = new CaptionLabel(parent);
   label->setObjectName(name);
   label->setGeometry(bounds);
   label->SetFontHeight(font_height);
@@ -32,8 +32,8 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, int font_heig
   return label;
 }
 
-TRzBackground* MakeBackground(QWidget* parent, const char* name, const char* picture) {
-  auto* background = new TRzBackground(parent);
+BackgroundPicture* MakeBackground(QWidget* parent, const char* name, const char* picture) {
+  auto* background = new BackgroundPicture(parent);
   background->setObjectName(name);
   background->SetPicture(pictures::LoadJpeg(picture, PrimaryScreenSize()));
   return background;
@@ -41,38 +41,40 @@ TRzBackground* MakeBackground(QWidget* parent, const char* name, const char* pic
 
 }  // namespace
 
-TForm2::TForm2(const QString& program_path, const platform::ProfileFile* settings)
+ScoreWindow::ScoreWindow(const QString& program_path, const platform::ProfileFile* settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  setObjectName("Form2");
-  setWindowTitle(QStringLiteral("Form2"));
+  setObjectName("score_window");
+  setWindowTitle(QStringLiteral("Form2"));  // the caption the window has always had
   resize(624, 453);
 
-  Image1 = MakeBackground(this, "Image1", pictures::kUnitScorePicture);
-  Label1 = MakeLabel(this, "Label1", QRect(8, 32, 608, 72), -72, colour::clBlack);
-  Label2 = MakeLabel(this, "Label2", QRect(-16, 75, 624, 260), 260, colour::clWindowText);
-  Image3 = MakeBackground(this, "Image3", pictures::kScorePicture);
-  Label3 = MakeLabel(this, "Label3", QRect(-16, 31, 624, 297), -297, colour::clWindowText);
-  Image2 = MakeBackground(this, "Image2", pictures::kSplashPicture);
-  Image4 = new TImage(this);
-  Image4->setObjectName("Image4");
-  Image4->setGeometry(200, 191, 206, 77);
-  Image4->SetPicture(pictures::LoadGifFirstFrame(pictures::kLogoPicture));
-  Image4->OnMouseDown = [this](Qt::MouseButtons buttons, int x, int y) {
-    RunHandler([&] { Image4MouseDown(buttons, x, y); });
+  unit_and_score_picture_ = MakeBackground(this, "unit_and_score_picture", pictures::kUnitScorePicture);
+  unit_name_label_ = MakeLabel(this, "unit_name_label", QRect(8, 32, 608, 72), -72, colour::clBlack);
+  score_label_ = MakeLabel(this, "score_label", QRect(-16, 75, 624, 260), 260, colour::clWindowText);
+  score_alone_picture_ = MakeBackground(this, "score_alone_picture", pictures::kScorePicture);
+  lone_score_label_ =
+      MakeLabel(this, "lone_score_label", QRect(-16, 31, 624, 297), -297, colour::clWindowText);
+  splash_picture_ = MakeBackground(this, "splash_picture", pictures::kSplashPicture);
+  logo_ = new LogoPicture(this);
+  logo_->setObjectName("logo");
+  logo_->setGeometry(200, 191, 206, 77);
+  logo_->SetPicture(pictures::LoadGifFirstFrame(pictures::kLogoPicture));
+  logo_->OnMouseDown = [this](Qt::MouseButtons buttons, int x, int y) {
+    RunHandler([&] { StartLogoDrag(buttons, x, y); });
   };
-  Image4->OnMouseMove = [this](Qt::MouseButtons buttons, int x, int y) {
-    RunHandler([&] { Image4MouseMove(buttons, x, y); });
+  logo_->OnMouseMove = [this](Qt::MouseButtons buttons, int x, int y) {
+    RunHandler([&] { DragLogo(buttons, x, y); });
   };
 
-  RunHandler([&] { FormCreate(program_path, settings); });
+  RunHandler([&] { ReadSettingsAndPictures(program_path, settings); });
 }
 
-void TForm2::FormCreate(const QString& program_path, const platform::ProfileFile* settings) {
+void ScoreWindow::ReadSettingsAndPictures(const QString& program_path,
+                                          const platform::ProfileFile* settings) {
   const QSize screen = PrimaryScreenSize();
   SetScreenBounds();
 
   const Rect logo = CentredLogo(screen.width(), screen.height());
-  Image4->setGeometry(logo.left, logo.top, logo.width, logo.height);
+  logo_->setGeometry(logo.left, logo.top, logo.width, logo.height);
 
   if (settings) {
     try {
@@ -89,13 +91,14 @@ void TForm2::FormCreate(const QString& program_path, const platform::ProfileFile
     return QFile::decodeName(QByteArray::fromStdString(folder)) + name;
   };
   if (QFile::exists(beside("分值.jpg"))) {
-    Image1->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
-    Image3->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
+    unit_and_score_picture_->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
+    score_alone_picture_->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
   }
-  if (QFile::exists(beside("竞赛.jpg"))) Image2->SetPicture(pictures::LoadJpeg(beside("竞赛.jpg"), screen));
+  if (QFile::exists(beside("竞赛.jpg")))
+    splash_picture_->SetPicture(pictures::LoadJpeg(beside("竞赛.jpg"), screen));
 }
 
-void TForm2::ReadColours(const platform::ProfileFile& settings) {
+void ScoreWindow::ReadColours(const platform::ProfileFile& settings) {
   const auto read = [&](const std::string& key) {
     const std::optional<colour::Colour> c =
         colour::ColourFromText(settings.ReadString(SettingsSection(), key, kDefaultColourText));
@@ -103,35 +106,46 @@ void TForm2::ReadColours(const platform::ProfileFile& settings) {
     return *c;
   };
   const colour::Colour unit = read(UnitColourKey());
-  Label1->SetFontColour(unit);
-  Label3->SetFontColour(unit);
-  Label2->SetFontColour(read(ScoreColourKey()));
+  unit_name_label_->SetFontColour(unit);
+  lone_score_label_->SetFontColour(unit);
+  score_label_->SetFontColour(read(ScoreColourKey()));
 }
 
-void TForm2::Image4MouseDown(Qt::MouseButtons buttons, int x, int y) {
+colour::Colour ScoreWindow::UnitColour() const {
+  return unit_name_label_->FontColour();
+}
+
+colour::Colour ScoreWindow::ScoreColour() const {
+  return score_label_->FontColour();
+}
+
+void ScoreWindow::SetColours(colour::Colour unit, colour::Colour score) {
+  unit_name_label_->SetFontColour(unit);
+  score_label_->SetFontColour(score);
+  lone_score_label_->SetFontColour(score);
+}
+
+void ScoreWindow::StartLogoDrag(Qt::MouseButtons buttons, int x, int y) {
   if (!(buttons & Qt::LeftButton)) return;
-  DragX = Image4->x() + x;
-  DragY = Image4->y() + y;
+  drag_from_ = logo_->pos() + QPoint(x, y);
 }
 
-void TForm2::Image4MouseMove(Qt::MouseButtons buttons, int x, int y) {
+void ScoreWindow::DragLogo(Qt::MouseButtons buttons, int x, int y) {
   if (!(buttons & Qt::LeftButton)) return;
-  const int px = Image4->x() + x;
-  const int py = Image4->y() + y;
-  const int top = PlaceWithinScreen(Image4->y(), py - DragY, Image4->height(), ScreenHeight());
-  const int left = PlaceWithinScreen(Image4->x(), px - DragX, Image4->width(), ScreenWidth());
-  Image4->move(left, top);
-  DragX = px;
-  DragY = py;
+  const QPoint at = logo_->pos() + QPoint(x, y);
+  const int top = PlaceWithinScreen(logo_->y(), at.y() - drag_from_.y(), logo_->height(), ScreenHeight());
+  const int left = PlaceWithinScreen(logo_->x(), at.x() - drag_from_.x(), logo_->width(), ScreenWidth());
+  logo_->move(left, top);
+  drag_from_ = at;
 }
 
-void TForm2::ClearCaptions() {
-  Label1->SetCaption({});
-  Label2->SetCaption({});
-  Label3->SetCaption({});
+void ScoreWindow::ClearCaptions() {
+  unit_name_label_->SetCaption({});
+  score_label_->SetCaption({});
+  lone_score_label_->SetCaption({});
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
+void ScoreWindow::closeEvent(QCloseEvent* event) {
   // The window has no way to be closed: a close request only hides it.
   event->ignore();
   hide();
@@ -139,86 +153,88 @@ void TForm2::closeEvent(QCloseEvent* event) {
 
 // Without a window manager a full-screen request alone does not size the window: the bounds are
 // set explicitly, and the backgrounds follow them at once (a hidden window gets no resize event).
-void TForm2::SetScreenBounds() {
+void ScoreWindow::SetScreenBounds() {
   const QSize screen = PrimaryScreenSize();
   setGeometry(0, 0, screen.width(), screen.height());
-  for (TRzBackground* background : {Image1, Image3, Image2}) background->setGeometry(rect());
+  for (BackgroundPicture* background : {unit_and_score_picture_, score_alone_picture_, splash_picture_})
+    background->setGeometry(rect());
 }
 
-void TForm2::resizeEvent(QResizeEvent* event) {
+void ScoreWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (TRzBackground* background : {Image1, Image3, Image2}) background->setGeometry(rect());
+  for (BackgroundPicture* background : {unit_and_score_picture_, score_alone_picture_, splash_picture_})
+    background->setGeometry(rect());
 }
 
-TLabel* TForm2::LabelOf(ScoreLabel label) const {
+CaptionLabel* ScoreWindow::LabelOf(ScoreLabel label) const {
   switch (label) {
-    case ScoreLabel::Label1:
-      return Label1;
-    case ScoreLabel::Label2:
-      return Label2;
-    case ScoreLabel::Label3:
-      return Label3;
+    case ScoreLabel::kUnitName:
+      return unit_name_label_;
+    case ScoreLabel::kScore:
+      return score_label_;
+    case ScoreLabel::kScoreAlone:
+      return lone_score_label_;
   }
-  return Label3;
+  return lone_score_label_;
 }
 
-TRzBackground* TForm2::BackgroundOf(Background image) const {
+BackgroundPicture* ScoreWindow::BackgroundOf(Background image) const {
   switch (image) {
-    case Background::Image1:
-      return Image1;
-    case Background::Image2:
-      return Image2;
-    case Background::Image3:
-      return Image3;
+    case Background::kUnitAndScore:
+      return unit_and_score_picture_;
+    case Background::kSplash:
+      return splash_picture_;
+    case Background::kScoreAlone:
+      return score_alone_picture_;
   }
-  return Image2;
+  return splash_picture_;
 }
 
-void TForm2::SetCaption(ScoreLabel label, std::string_view text) {
+void ScoreWindow::SetCaption(ScoreLabel label, std::string_view text) {
   LabelOf(label)->SetCaption(FromGbk(text));
 }
 
-bool TForm2::BackgroundVisible(Background image) const {
+bool ScoreWindow::BackgroundVisible(Background image) const {
   return !BackgroundOf(image)->isHidden();
 }
 
-void TForm2::SetBackgroundVisible(Background image, bool visible) {
+void ScoreWindow::SetBackgroundVisible(Background image, bool visible) {
   BackgroundOf(image)->setVisible(visible);
 }
 
-LabelBox TForm2::Box(ScoreLabel label) const {
-  const TLabel* l = LabelOf(label);
+LabelBox ScoreWindow::Box(ScoreLabel label) const {
+  const CaptionLabel* l = LabelOf(label);
   return LabelBox{l->width(), l->y(), l->height(), l->FontHeight()};
 }
 
-void TForm2::SetLabelWidth(ScoreLabel label, int width) {
-  TLabel* l = LabelOf(label);
+void ScoreWindow::SetLabelWidth(ScoreLabel label, int width) {
+  CaptionLabel* l = LabelOf(label);
   l->resize(width, l->height());
 }
 
-void TForm2::SetLabelTop(ScoreLabel label, int top) {
-  TLabel* l = LabelOf(label);
+void ScoreWindow::SetLabelTop(ScoreLabel label, int top) {
+  CaptionLabel* l = LabelOf(label);
   l->move(l->x(), top);
 }
 
-void TForm2::SetLabelHeight(ScoreLabel label, int height) {
-  TLabel* l = LabelOf(label);
+void ScoreWindow::SetLabelHeight(ScoreLabel label, int height) {
+  CaptionLabel* l = LabelOf(label);
   l->resize(l->width(), height);
 }
 
-void TForm2::SetLabelFontHeight(ScoreLabel label, int font_height) {
+void ScoreWindow::SetLabelFontHeight(ScoreLabel label, int font_height) {
   LabelOf(label)->SetFontHeight(font_height);
 }
 
-void TForm2::ShowWindow() {
+void ScoreWindow::ShowWindow() {
   SetScreenBounds();
   show();
   raise();
 }
 
-int TForm2::ScreenWidth() const {
+int ScoreWindow::ScreenWidth() const {
   return PrimaryScreenSize().width();
 }
-int TForm2::ScreenHeight() const {
+int ScoreWindow::ScreenHeight() const {
   return PrimaryScreenSize().height();
 }

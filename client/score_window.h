@@ -10,26 +10,28 @@
 #include "score_view.h"
 #include "score_widgets.h"
 
-class TForm2 : public QWidget, public client::ScoreView {
+class ScoreWindow : public QWidget, public client::ScoreView {
  public:
   // Reads the label colours through the connection window's open `settings` file and looks for
   // picture files in the folder of `program_path`.
-  TForm2(const QString& program_path, const platform::ProfileFile* settings);
+  ScoreWindow(const QString& program_path, const platform::ProfileFile* settings);
 
-  // Painted in this order, each over the ones before.
-  TRzBackground* Image1;
-  TLabel* Label1;
-  TLabel* Label2;
-  TRzBackground* Image3;
-  TLabel* Label3;
-  TRzBackground* Image2;
-  TImage* Image4;
+  // The font colours in use: the unit name's, and the score's.
+  colour::Colour UnitColour() const;
+  colour::Colour ScoreColour() const;
+  // The colour dialog's choice: the score alone takes the score colour from now on.
+  void SetColours(colour::Colour unit, colour::Colour score);
 
-  void Image4MouseDown(Qt::MouseButtons buttons, int x, int y);
-  void Image4MouseMove(Qt::MouseButtons buttons, int x, int y);
-
+  // Disconnected: no captions until the next reply.
   void ClearCaptions();
-  TLabel* LabelOf(client::ScoreLabel label) const;
+
+  // The logo follows a drag with the left button; positions are in the logo's own coordinates.
+  void StartLogoDrag(Qt::MouseButtons buttons, int x, int y);
+  void DragLogo(Qt::MouseButtons buttons, int x, int y);
+
+  const CaptionLabel* Label(client::ScoreLabel label) const { return LabelOf(label); }
+  const BackgroundPicture* Picture(client::Background image) const { return BackgroundOf(image); }
+  const LogoPicture* Logo() const { return logo_; }
 
   // client::ScoreView
   void SetCaption(client::ScoreLabel label, std::string_view text) override;
@@ -50,11 +52,20 @@ class TForm2 : public QWidget, public client::ScoreView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void FormCreate(const QString& program_path, const platform::ProfileFile* settings);
+  void ReadSettingsAndPictures(const QString& program_path, const platform::ProfileFile* settings);
   void ReadColours(const platform::ProfileFile& settings);
-  TRzBackground* BackgroundOf(client::Background image) const;
+  CaptionLabel* LabelOf(client::ScoreLabel label) const;
+  BackgroundPicture* BackgroundOf(client::Background image) const;
   void SetScreenBounds();
 
-  int DragX = 0;
-  int DragY = 0;
+  // Painted in this order, each over the ones before.
+  BackgroundPicture* unit_and_score_picture_;
+  CaptionLabel* unit_name_label_;
+  CaptionLabel* score_label_;
+  BackgroundPicture* score_alone_picture_;
+  CaptionLabel* lone_score_label_;
+  BackgroundPicture* splash_picture_;
+  LogoPicture* logo_;
+
+  QPoint drag_from_;  // the last mouse position of a logo drag, in the window's coordinates
 };
