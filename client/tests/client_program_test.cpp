@@ -145,8 +145,8 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
   WriteFile(folder_ / "scoreboard-client.ini",
             ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=$0000FF00\r\n")));
   StartConnected();
-  const QRect unit_area(8, 54, 1014, 122);    // Label1 on 1024 x 768
-  const QRect lower_area(0, 490, 1024, 180);  // below the logo, inside Label2 and Label3
+  const QRect unit_area(8, 54, 1014, 122);    // the unit name label on 1024 x 768
+  const QRect lower_area(0, 490, 1024, 180);  // below the logo, inside both score labels
 
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   QImage shot = ScreenWhen([](const QImage& s) { return CornerHue(s) == Hue::Red; });
