@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
 
   // No picture files beside the "program" and no settings file: built-in pictures, black labels.
-  const platform::ProfileFile settings(dir / "scoreboard-client.ini");
+  const settings::ProfileFile settings(dir / "scoreboard-client.ini");
   ScoreWindow window(QString::fromStdString(dir / "scoreboard-client"), &settings);
   RepaintWatch watch;
   window.installEventFilter(&watch);

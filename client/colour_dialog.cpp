@@ -20,7 +20,7 @@ QFont DialogFont() {
 
 }  // namespace
 
-ColourDialog::ColourDialog(QWidget* main_window, platform::ProfileFile& settings, ScoreWindow& score_window)
+ColourDialog::ColourDialog(QWidget* main_window, settings::ProfileFile& settings, ScoreWindow& score_window)
     : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),

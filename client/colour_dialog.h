@@ -13,7 +13,7 @@ class ScoreWindow;
 class ColourDialog : public QDialog {
  public:
   // Opens with the colours that `score_window` uses now.
-  ColourDialog(QWidget* main_window, platform::ProfileFile& settings, ScoreWindow& score_window);
+  ColourDialog(QWidget* main_window, settings::ProfileFile& settings, ScoreWindow& score_window);
 
   colour::Colour UnitColour() const { return unit_colour_edit_->SelectedColour(); }
   colour::Colour ScoreColour() const { return score_colour_edit_->SelectedColour(); }
@@ -26,7 +26,7 @@ class ColourDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  platform::ProfileFile& settings_;
+  settings::ProfileFile& settings_;
   ScoreWindow& score_window_;
   ColourEdit* unit_colour_edit_;
   ColourEdit* score_colour_edit_;

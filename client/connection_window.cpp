@@ -137,7 +137,7 @@ void ConnectionWindow::SetUp(const QString& program_path) {
 
   const std::string program = QFile::encodeName(program_path).toStdString();
   settings_ =
-      std::make_unique<platform::ProfileFile>(ReplaceExtension(program, Plain(kCreate_SettingsExtension)));
+      std::make_unique<settings::ProfileFile>(ReplaceExtension(program, Plain(kCreate_SettingsExtension)));
 
   try {
     address_edit_->setText(
@@ -289,7 +289,7 @@ void ConnectionWindow::closeEvent(QCloseEvent* event) {
 
 void ConnectionWindow::SaveAddressAndRelease() {
   roster_.reset();
-  std::unique_ptr<platform::ProfileFile> settings = std::move(settings_);
+  std::unique_ptr<settings::ProfileFile> settings = std::move(settings_);
   if (!settings) return;
   // The window closes and the program ends even when the address cannot be written.
   RunHandler([&] {

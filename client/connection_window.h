@@ -46,7 +46,7 @@ class ConnectionWindow : public QWidget {
   // The score window that replies and the hotkey act on. It may go before this window does.
   void SetScoreWindow(ScoreWindow* score_window);
   // The open settings file (null once the window has closed).
-  platform::ProfileFile* SettingsFile() const { return settings_.get(); }
+  settings::ProfileFile* SettingsFile() const { return settings_.get(); }
   const client::RosterList* Roster() const { return roster_.get(); }
   const std::string& SeatText() const { return seat_text_; }
   platform::HotKeyAtom HotKeyAtom() const { return hotkey_atom_; }
@@ -110,6 +110,6 @@ class ConnectionWindow : public QWidget {
   std::unique_ptr<client::RosterList> roster_;
   platform::HotKeyAtom hotkey_atom_ = 0;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
-  std::unique_ptr<platform::ProfileFile> settings_;
+  std::unique_ptr<settings::ProfileFile> settings_;
   QPointer<ScoreWindow> score_window_;
 };

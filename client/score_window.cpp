@@ -41,7 +41,7 @@ BackgroundPicture* MakeBackground(QWidget* parent, const char* name, const char*
 
 }  // namespace
 
-ScoreWindow::ScoreWindow(const QString& program_path, const platform::ProfileFile* settings)
+ScoreWindow::ScoreWindow(const QString& program_path, const settings::ProfileFile* settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("score_window");
   setWindowTitle(QStringLiteral("Form2"));  // the caption the window has always had
@@ -69,7 +69,7 @@ ScoreWindow::ScoreWindow(const QString& program_path, const platform::ProfileFil
 }
 
 void ScoreWindow::ReadSettingsAndPictures(const QString& program_path,
-                                          const platform::ProfileFile* settings) {
+                                          const settings::ProfileFile* settings) {
   const QSize screen = PrimaryScreenSize();
   SetScreenBounds();
 
@@ -98,7 +98,7 @@ void ScoreWindow::ReadSettingsAndPictures(const QString& program_path,
     splash_picture_->SetPicture(pictures::LoadJpeg(beside("竞赛.jpg"), screen));
 }
 
-void ScoreWindow::ReadColours(const platform::ProfileFile& settings) {
+void ScoreWindow::ReadColours(const settings::ProfileFile& settings) {
   const auto read = [&](const std::string& key) {
     const std::optional<colour::Colour> c =
         colour::ColourFromText(settings.ReadString(SettingsSection(), key, kDefaultColourText));

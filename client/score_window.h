@@ -14,7 +14,7 @@ class ScoreWindow : public QWidget, public client::ScoreView {
  public:
   // Reads the label colours through the connection window's open `settings` file and looks for
   // picture files in the folder of `program_path`.
-  ScoreWindow(const QString& program_path, const platform::ProfileFile* settings);
+  ScoreWindow(const QString& program_path, const settings::ProfileFile* settings);
 
   // The font colours in use: the unit name's, and the score's.
   colour::Colour UnitColour() const;
@@ -52,8 +52,8 @@ class ScoreWindow : public QWidget, public client::ScoreView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void ReadSettingsAndPictures(const QString& program_path, const platform::ProfileFile* settings);
-  void ReadColours(const platform::ProfileFile& settings);
+  void ReadSettingsAndPictures(const QString& program_path, const settings::ProfileFile* settings);
+  void ReadColours(const settings::ProfileFile& settings);
   CaptionLabel* LabelOf(client::ScoreLabel label) const;
   BackgroundPicture* BackgroundOf(client::Background image) const;
   void SetScreenBounds();
