@@ -18,9 +18,14 @@ using namespace client;
 
 namespace {
 
-QSize PrimaryScreenSize() {
+// Where the primary screen lies on the desktop: beside another screen its corner is not 0,0.
+QRect PrimaryScreenArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().size() : QSize(624, 453);
+  return screen ? screen->geometry() : QRect(0, 0, 624, 453);
+}
+
+QSize PrimaryScreenSize() {
+  return PrimaryScreenArea().size();
 }
 
 CaptionLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, int font_height, colour::Colour c) {
@@ -42,7 +47,9 @@ BackgroundPicture* MakeBackground(QWidget* parent, const char* name, const char*
 }  // namespace
 
 ScoreWindow::ScoreWindow(const QString& program_path, const settings::ProfileFile* settings)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // A tool window: the screen is part of the program, not a task of its own, so it has no
+    // taskbar button and no Alt+Tab entry (a utility window on X11, a tool window on Windows).
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("score_window");
   setWindowTitle(QStringLiteral("Form2"));  // the caption the window has always had
   resize(624, 453);
@@ -154,8 +161,7 @@ void ScoreWindow::closeEvent(QCloseEvent* event) {
 // Without a window manager a full-screen request alone does not size the window: the bounds are
 // set explicitly, and the backgrounds follow them at once (a hidden window gets no resize event).
 void ScoreWindow::SetScreenBounds() {
-  const QSize screen = PrimaryScreenSize();
-  setGeometry(0, 0, screen.width(), screen.height());
+  setGeometry(PrimaryScreenArea());
   for (BackgroundPicture* background : {unit_and_score_picture_, score_alone_picture_, splash_picture_})
     background->setGeometry(rect());
 }

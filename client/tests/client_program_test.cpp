@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "raw_peer.h"
 #include "wait.h"
+#include "window_kind.h"
 #include "x11_tools.h"
 #include "xvfb.h"
 
@@ -168,6 +169,19 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
   EXPECT_EQ(CornerHue(shot), Hue::Green);
   EXPECT_GT(CountNear(shot, lower_area, QColor(255, 0, 0)), 200);
   EXPECT_EQ(CountNear(shot, unit_area, QColor(255, 0, 0)), 0);
+}
+
+// The score window is part of the screen program, not a task of its own: window managers keep it
+// out of the taskbar and the window switcher.
+TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
+  StartConnected();
+  Answer(ReplyTo('2', 10, std::string(1, '\0')));
+  std::optional<WindowKind> kind;
+  ASSERT_TRUE(WaitUntil([&] { return (kind = KindOfWindow(x_.display(), "Form2")).has_value(); }, 15s));
+  ASSERT_FALSE(kind->types.empty());
+  EXPECT_EQ(kind->types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
+  EXPECT_TRUE(kind->transient);
+  EXPECT_EQ(WindowGeometry(x_.display(), "Form2"), QRect(0, 0, 1024, 768));
 }
 
 TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {

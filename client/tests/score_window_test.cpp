@@ -19,8 +19,11 @@ using namespace testing_support;
 constexpr colour::Colour kRed = 0x000000FF;
 constexpr colour::Colour kBlue = 0x00FF0000;
 
+QRect ScreenArea() {
+  return QGuiApplication::primaryScreen()->geometry();
+}
 QSize Screen() {
-  return QGuiApplication::primaryScreen()->geometry().size();
+  return ScreenArea().size();
 }
 
 QRgb MeanOf(const QImage& image) {
@@ -45,10 +48,11 @@ class ScoreWindowTest : public testing::Test {
 };
 
 TEST_F(ScoreWindowTest, CoversThePrimaryScreenHiddenWithTheLogoCentred) {
+  ASSERT_NE(ScreenArea().topLeft(), QPoint(0, 0)) << "the test screen lies beside another";
   ClientWindows windows(folder_.program());
   ScoreWindow& form = *windows.score;
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(form.geometry(), QRect(QPoint(0, 0), Screen()));
+  EXPECT_EQ(form.geometry(), ScreenArea());
   for (const BackgroundPicture* background :
        {form.Picture(Background::kUnitAndScore), form.Picture(Background::kSplash),
         form.Picture(Background::kScoreAlone)}) {
@@ -155,7 +159,7 @@ TEST_F(ScoreWindowTest, UnreadablePictureFileIsReportedAndEndsTheCreation) {
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));
   EXPECT_GT(qRed(MeanOf(windows.score->Picture(Background::kSplash)->Picture())), 100);
   EXPECT_EQ(windows.score->Label(ScoreLabel::kUnitName)->FontColour(), kRed);
-  EXPECT_EQ(windows.score->geometry(), QRect(QPoint(0, 0), Screen()));
+  EXPECT_EQ(windows.score->geometry(), ScreenArea());
 }
 
 TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {
@@ -239,7 +243,7 @@ TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
       "Team & <b>A</b>,95";
   HandleReply(form, message);
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(form.geometry(), QRect(QPoint(0, 0), Screen()));
+  EXPECT_EQ(form.geometry(), ScreenArea());
   EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("Team & <b>A</b>"));
   EXPECT_EQ(form.Label(ScoreLabel::kScore)->Caption(), QStringLiteral("95"));
   const int h = Screen().height();
