@@ -80,10 +80,7 @@ Effects ServerCore::Tick(Clock::time_point now) {
     if (now - connection.last_heard >= limit) silent.push_back(id);
   }
   Effects out;
-  for (ConnectionId id : silent) {
-    out.push_back(Close(id));
-    Forget(id, out);
-  }
+  for (ConnectionId id : silent) CloseConnection(id, out);
   return out;
 }
 

@@ -61,7 +61,8 @@ class ServerCore {
   Effects Closed(ConnectionId id);
   // The connection failed: it is closed from this side.
   Effects Failed(ConnectionId id);
-  // Closes connections that have been silent for too long, as if their peers had closed them.
+  // Closes connections that have been silent for too long; their seats leave, and the others
+  // hear of it.
   Effects Tick(Clock::time_point now);
 
   // A hotkey: the new display mode, and for the loading hotkey the bytes of the result file
