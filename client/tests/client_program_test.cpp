@@ -1,5 +1,10 @@
 // The real client program on a private X display, against a scripted server on 127.0.0.1:6688:
 // what goes over the wire, what the screen shows, the hotkey, and the files beside the program.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 
@@ -16,6 +21,7 @@
 #include "child_process.h"
 #include "gbk_text.h"
 #include "messages.h"
+#include "pulled_cable.h"
 #include "raw_peer.h"
 #include "wait.h"
 #include "window_kind.h"
@@ -68,8 +74,13 @@ class ClientProgramTest : public testing::Test {
 
   void Start(std::vector<std::string> args = {"--connect", "127.0.0.1", "--seat", "2"}) {
     args.insert(args.begin(), program_);
+    Launch(args);
+  }
+
+  // Starts `argv`, which runs the program, on the test's display.
+  void Launch(const std::vector<std::string>& argv) {
     client_ = std::make_unique<ChildProcess>(
-        args,
+        argv,
         std::map<std::string, std::string>{{"DISPLAY", x_.display()},
                                            {"QT_QPA_PLATFORM", "xcb"},
                                            {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}},
@@ -169,6 +180,33 @@ TEST_F(ClientProgramTest, ScreenStartedBeforeItsServerConnectsOnceItListens) {
   peer_ = listener_->Accept(15s);
   ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
   EXPECT_EQ(peer_.ReceiveExactly(18, 5s), Register('2'));
+}
+
+// The cable to the server is pulled: every packet of the connection is lost on the way, both
+// ways, and no FIN or RST ever comes. The screen notices within seconds, where TCP alone would
+// take a quarter of an hour, and starts reconnecting; a new connection gets through.
+TEST_F(ClientProgramTest, ServerGoneWithoutAWordIsNoticedAndSoughtAgain) {
+  PulledCable cable;
+  ASSERT_TRUE(cable.ready());
+  CableListener server(kPort);
+  Launch(cable.OnScreenSide({program_, "--connect", PulledCable::kServerAddress, "--seat", "2"}));
+  const int first = server.Accept(20000);
+  ASSERT_GE(first, 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+  EXPECT_EQ(ReceiveExactly(first, 18, 10000), Register('2'));
+  sockaddr_in screen{};
+  socklen_t size = sizeof screen;
+  ASSERT_EQ(getpeername(first, reinterpret_cast<sockaddr*>(&screen), &size), 0);
+  ASSERT_TRUE(cable.Pull(ntohs(screen.sin_port)));
+
+  const auto pulled = std::chrono::steady_clock::now();
+  const int again = server.Accept(40000);
+  const auto noticed = std::chrono::steady_clock::now() - pulled;
+  ::close(first);
+  ASSERT_GE(again, 0) << "the screen never noticed; log: " << ReadFile(folder_ / "client.log");
+  EXPECT_EQ(ReceiveExactly(again, 18, 10000), Register('2'));
+  ::close(again);
+  // About 11 s to give up on the silent server, then the first try about a second later.
+  EXPECT_LT(noticed, 20s);
 }
 
 // A server that takes every connection and drops it at once: the screen keeps trying, but in
