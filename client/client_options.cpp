@@ -32,12 +32,25 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (TakeOption(args, i, "--connect", options.connect_address, error)) {
     } else if (TakeOption(args, i, "--seat", options.seat, error)) {
+    } else if (args[i] == "--help" || args[i] == "-h") {
+      options.help = true;
+    } else if (args[i] == "--version") {
+      options.version = true;
     } else {
       error = "unknown argument: " + args[i];
     }
     if (!error.empty()) return std::nullopt;
   }
   return options;
+}
+
+std::string ClientUsage() {
+  return "usage: scoreboard-client [--connect ADDRESS] [--seat N]\n"
+         "       scoreboard-client --help | --version\n"
+         "  --connect ADDRESS  connect to the server at ADDRESS (dotted IPv4) at start, and keep\n"
+         "                     trying by itself whenever the connection fails or is lost\n"
+         "  --seat N           take seat N (1 to 5)\n"
+         "Without --connect the settings file beside the program may ask for the same.\n";
 }
 
 }  // namespace client

@@ -1,7 +1,9 @@
-// Command-line options for screens started unattended:
-//   --connect ADDRESS   fill in the server address and connect at start
+// Command-line options of the screen program:
+//   --connect ADDRESS   fill in the server address and connect at start, as an unattended screen
 //   --seat N            choose the seat whose entry reads N
-// Both also take the form --option=VALUE. Without options the program starts as usual.
+//   --help, --version   say so and end, without a display
+// The first two also take the form --option=VALUE. Without options the program starts as usual,
+// or as its settings file asks.
 #pragma once
 
 #include <optional>
@@ -13,9 +15,14 @@ namespace client {
 struct ClientOptions {
   std::optional<std::string> connect_address;
   std::optional<std::string> seat;
+  bool help = false;
+  bool version = false;
 };
 
 // `args` without the program name. On a bad command line returns nullopt and sets `error`.
 std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string& error);
+
+// The usage text, several lines, each ending in a line break.
+std::string ClientUsage();
 
 }  // namespace client

@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include "address_check.h"
+#include "tcp_keepalive.h"
 
 namespace client {
 namespace {
@@ -61,6 +62,9 @@ void ClientSocket::Open() {
   socket_ = socket;
   connect(socket, &QTcpSocket::connected, this, [this, socket] {
     socket->setProperty(kWasConnected, true);
+    // A server gone without a word (power, cable) would otherwise keep this connection open for
+    // as long as TCP retransmits: many minutes in which no reply comes and nothing is noticed.
+    platform::EnableKeepAlive(socket->socketDescriptor());
     active_ = true;
     if (OnConnect) OnConnect();
   });

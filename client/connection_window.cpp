@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,8 @@ ConnectionWindow::ConnectionWindow(const QString& program_path)
   poll_timer_ = new QTimer(this);
   poll_timer_->setInterval(kPollIntervalMs);
   poll_timer_->setTimerType(Qt::PreciseTimer);
+  retry_timer_ = new QTimer(this);
+  retry_timer_->setSingleShot(true);
 
   connect(connect_button_, &QPushButton::clicked, this,
           [this] { RunHandler([this] { ToggleConnection(); }); });
@@ -92,6 +95,7 @@ ConnectionWindow::ConnectionWindow(const QString& program_path)
   socket_->OnRead = [this] { RunHandler([this] { OnReceived(); }); };
   socket_->OnError = [this](int& code) { RunHandler([this, &code] { OnSocketError(code); }); };
   connect(poll_timer_, &QTimer::timeout, this, [this] { RunHandler([this] { SendPoll(); }); });
+  connect(retry_timer_, &QTimer::timeout, this, [this] { RunHandler([this] { Connect(); }); });
 
   RunHandler([&] { SetUp(program_path); });
   poll_timer_->start();
@@ -144,9 +148,20 @@ void ConnectionWindow::SetUp(const QString& program_path) {
         FromGbk(settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), "")));
     const std::string address = TrimmedAddress();
     if (!address.empty()) socket_->SetAddress(address);
+    ReadStartSettings();
   } catch (...) {
     // The window starts with whatever was read.
   }
+}
+
+// A screen set up to start by itself: its seat, and whether it connects at start. A seat that is
+// no entry of the seat box leaves the first one chosen.
+void ConnectionWindow::ReadStartSettings() {
+  const std::string section = Plain(kCreate_StartSection);
+  const std::string seat = settings_->ReadString(section, Plain(kCreate_SeatKey), "");
+  if (!seat.empty()) SelectSeat(FromGbk(seat));
+  connects_at_start_ =
+      TrimBlanks(settings_->ReadString(section, Plain(kCreate_ConnectAtStartKey), "")) == "1";
 }
 
 void ConnectionWindow::SetScoreWindow(ScoreWindow* score_window) {
@@ -183,6 +198,8 @@ void ConnectionWindow::ShowStatus(const QString& text) {
 void ConnectionWindow::ToggleConnection() {
   switch (state_) {
     case ConnectionState::kDisconnected:
+      // A click while an unattended screen waits tries at once.
+      retry_timer_->stop();
       Connect();
       return;
     case ConnectionState::kConnecting:
@@ -208,7 +225,18 @@ void ConnectionWindow::Connect() {
   socket_->Open();
 }
 
+void ConnectionWindow::ConnectUnattended() {
+  unattended_ = true;
+  if (state_ == ConnectionState::kDisconnected) Connect();
+}
+
+bool ConnectionWindow::RetryPending() const {
+  return retry_timer_->isActive();
+}
+
+// Leaving is the operator's decision: an unattended screen stops trying too.
 void ConnectionWindow::Leave() {
+  StopRetrying();
   socket_->SendBuf(wire::BuildLeave(seat_text_));
   socket_->Close();
 }
@@ -216,7 +244,16 @@ void ConnectionWindow::Leave() {
 void ConnectionWindow::HotKeyPressed(platform::HotKeyAtom atom) {
   if (atom != hotkey_atom_) return;
   if (score_window_ && score_window_->isVisible()) score_window_->hide();
-  if (state_ == ConnectionState::kConnected) Leave();
+  if (state_ == ConnectionState::kConnected) {
+    Leave();
+  } else if (unattended_) {
+    // An unattended screen that waits, or is trying, stays away as a connected one would.
+    const bool trying = state_ == ConnectionState::kConnecting;
+    StopRetrying();
+    if (trying) socket_->Close();
+    state_ = ConnectionState::kDisconnected;
+    ShowStatus(FromGbk(seat_text_ + Plain(kDisconnected_Status)));
+  }
 }
 
 void ConnectionWindow::OpenColourDialog() {
@@ -260,14 +297,35 @@ void ConnectionWindow::OnDisconnected() {
     if (score_window_->isVisible()) score_window_->hide();
   }
   ShowStatus(FromGbk(seat_text_ + Plain(kDisconnected_Status)));
+  ScheduleRetry();
 }
 
 void ConnectionWindow::OnAttemptFailed() {
   state_ = ConnectionState::kDisconnected;
+  ScheduleRetry();
+}
+
+void ConnectionWindow::ScheduleRetry() {
+  if (!unattended_) return;
+  const std::chrono::milliseconds wait = retry_schedule_.NextWait();
+  retry_at_ = QDateTime::currentDateTime().addMSecs(wait.count()).toString(QStringLiteral("HH:mm:ss"));
+  retry_timer_->start(wait);
+  ShowRetryStatus();
+}
+
+void ConnectionWindow::ShowRetryStatus() {
+  ShowStatus(FromGbk(seat_text_ + Plain(kRetry_StatusPrefix)) + retry_at_ + PlainText(kRetry_StatusSuffix));
+}
+
+void ConnectionWindow::StopRetrying() {
+  unattended_ = false;
+  retry_timer_->stop();
 }
 
 void ConnectionWindow::OnReceived() {
   const std::string bytes = socket_->ReceiveAll();
+  // The server answers: the next loss starts the waits again from the shortest.
+  if (!bytes.empty()) retry_schedule_.Reset();
   ClientRead(bytes, roster_.get(), score_window_.data());
 }
 
@@ -275,6 +333,8 @@ void ConnectionWindow::OnSocketError(int& error_code) {
   if (error_code == 0) return;
   ShowStatus(PlainText(kSocketError_Status));
   error_code = 0;
+  // The error may come after the next try was planned: the status line keeps saying when.
+  if (RetryPending()) ShowRetryStatus();
 }
 
 void ConnectionWindow::SendPoll() {
@@ -288,6 +348,7 @@ void ConnectionWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ConnectionWindow::SaveAddressAndRelease() {
+  StopRetrying();
   roster_.reset();
   std::unique_ptr<settings::ProfileFile> settings = std::move(settings_);
   if (!settings) return;

@@ -14,6 +14,7 @@
 #include "client_socket.h"
 #include "hotkeys.h"
 #include "profile_file.h"
+#include "retry_schedule.h"
 #include "roster.h"
 
 class QComboBox;
@@ -66,6 +67,14 @@ class ConnectionWindow : public QWidget {
 
   // The connect button: connects while disconnected, leaves while connected.
   void ToggleConnection();
+  // Connects as an unattended screen: one that cannot make its connection, or loses it, tries
+  // again by itself until it is connected (see RetrySchedule). Leaving, by the hotkey or the
+  // button, ends that.
+  void ConnectUnattended();
+  // The settings file asks for an unattended connection at start.
+  bool ConnectsAtStart() const { return connects_at_start_; }
+  // True while the screen waits to try its server again.
+  bool RetryPending() const;
   // The client hotkey, by the atom it was registered with.
   void HotKeyPressed(platform::HotKeyAtom atom);
   void OpenColourDialog();
@@ -90,6 +99,10 @@ class ConnectionWindow : public QWidget {
   void OnSocketError(int& error_code);
   void SendPoll();
   void SaveAddressAndRelease();
+  void ReadStartSettings();
+  void ScheduleRetry();
+  void ShowRetryStatus();
+  void StopRetrying();
   void LeaveAndUnregister();
 
   void ShowStatus(const QString& text);
@@ -104,9 +117,14 @@ class ConnectionWindow : public QWidget {
   QStatusBar* status_bar_;
   client::ClientSocket* socket_;
   QTimer* poll_timer_;
+  QTimer* retry_timer_;
 
   ConnectionState state_ = ConnectionState::kDisconnected;
   std::string seat_text_;
+  bool connects_at_start_ = false;
+  bool unattended_ = false;  // tries again after a failed or lost connection
+  client::RetrySchedule retry_schedule_;
+  QString retry_at_;  // the time of day of the next try, as the status line shows it
   std::unique_ptr<client::RosterList> roster_;
   platform::HotKeyAtom hotkey_atom_ = 0;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;

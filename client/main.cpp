@@ -1,6 +1,10 @@
 // The client program: the connection window first, then the hidden score window, which reads its
-// colours through the connection window's settings file.
+// colours through the connection window's settings file. The command line is read before Qt
+// starts, so that --help, --version and a bad command line need no display.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -10,21 +14,52 @@
 
 #include "client_options.h"
 #include "connection_window.h"
+#include "display.h"
 #include "score_window.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
+namespace {
 
-  std::vector<std::string> args;
-  for (const QString& arg : app.arguments().mid(1)) args.push_back(arg.toStdString());
+constexpr char kProgram[] = "scoreboard-client";
+
+// A bad command line: the usage on standard error, and in an error box too when the program was
+// started from a desktop, where nobody reads standard error.
+int RefuseCommandLine(int argc, char** argv, const std::string& error) {
+  const std::string text = error + "\n" + client::ClientUsage();
+  std::fprintf(stderr, "%s: %s", kProgram, text.c_str());
+  if (isatty(STDERR_FILENO)) return 2;
+  std::string no_display;
+  if (qApp) {
+    QMessageBox::critical(nullptr, QString::fromLatin1(kProgram), QString::fromStdString(text));
+  } else if (platform::DisplayReachable(no_display)) {
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, QString::fromLatin1(kProgram), QString::fromStdString(text));
+  }
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string error;
   const std::optional<client::ClientOptions> options = client::ParseClientOptions(args, error);
-  if (!options) {
-    std::fprintf(stderr, "scoreboard-client: %s\nusage: scoreboard-client [--connect ADDRESS] [--seat N]\n",
-                 error.c_str());
-    return 2;
+  if (!options) return RefuseCommandLine(argc, argv, error);
+  if (options->help) {
+    std::fputs(client::ClientUsage().c_str(), stdout);
+    return 0;
   }
+  if (options->version) {
+    std::printf("%s %s\n", kProgram, SCOREBOARD_VERSION);
+    return 0;
+  }
+  std::string no_display;
+  if (!platform::DisplayReachable(no_display)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, no_display.c_str());
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
 
   const QString program_path = QCoreApplication::applicationFilePath();
   auto connection_window = std::make_unique<ConnectionWindow>(program_path);
@@ -34,14 +69,15 @@ int main(int argc, char** argv) {
                    Qt::QueuedConnection);
 
   if (options->seat && !connection_window->SelectSeat(QString::fromStdString(*options->seat))) {
-    std::fprintf(stderr, "scoreboard-client: no seat %s\n", options->seat->c_str());
-    return 2;
+    score_window.reset();
+    connection_window.reset();
+    return RefuseCommandLine(argc, argv, "no seat " + *options->seat);
   }
   if (options->connect_address)
     connection_window->EnterAddress(QString::fromStdString(*options->connect_address));
   connection_window->show();
-  if (options->connect_address)
-    QTimer::singleShot(0, connection_window.get(), [&] { connection_window->ToggleConnection(); });
+  if (options->connect_address || connection_window->ConnectsAtStart())
+    QTimer::singleShot(0, connection_window.get(), [&] { connection_window->ConnectUnattended(); });
 
   const int status = app.exec();
   // The score window goes first; the connection window's destruction may still close the

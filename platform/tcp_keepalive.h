@@ -13,6 +13,12 @@ struct KeepAliveTimes {
   int probes = 3;                    // unanswered probes before the connection is dropped
 };
 
+// The system sends no probes while data is unacknowledged (a screen's polls keep the line busy),
+// so data left unacknowledged for as long as the probes would take ends the connection too.
+constexpr std::chrono::milliseconds GiveUpAfter(KeepAliveTimes times) {
+  return times.idle + times.interval * times.probes;
+}
+
 // Turns keepalive on for the socket `fd` with `times`. False when the system refused.
 bool EnableKeepAlive(std::intptr_t fd, KeepAliveTimes times = {});
 

@@ -1,4 +1,4 @@
-// TCP keepalive through the socket options of Linux.
+// TCP keepalive and the limit on unacknowledged data, through the socket options of Linux.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -9,13 +9,15 @@ namespace platform {
 
 bool EnableKeepAlive(std::intptr_t fd, KeepAliveTimes times) {
   const int socket = static_cast<int>(fd);
-  const int on = 1;
-  const int idle = static_cast<int>(times.idle.count());
-  const int interval = static_cast<int>(times.interval.count());
-  return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
-         setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0 &&
-         setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0 &&
-         setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &times.probes, sizeof times.probes) == 0;
+  const auto set = [socket](int level, int name, int value) {
+    return setsockopt(socket, level, name, &value, sizeof value) == 0;
+  };
+  bool ok = set(SOL_SOCKET, SO_KEEPALIVE, 1);
+  ok = ok && set(IPPROTO_TCP, TCP_KEEPIDLE, static_cast<int>(times.idle.count()));
+  ok = ok && set(IPPROTO_TCP, TCP_KEEPINTVL, static_cast<int>(times.interval.count()));
+  ok = ok && set(IPPROTO_TCP, TCP_KEEPCNT, times.probes);
+  ok = ok && set(IPPROTO_TCP, TCP_USER_TIMEOUT, static_cast<int>(GiveUpAfter(times).count()));
+  return ok;
 }
 
 }  // namespace platform

@@ -1,17 +1,27 @@
 // The real client program on a private X display, against a scripted server on 127.0.0.1:6688:
 // what goes over the wire, what the screen shows, the hotkey, and the files beside the program.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "child_process.h"
 #include "gbk_text.h"
 #include "messages.h"
+#include "pulled_cable.h"
 #include "raw_peer.h"
 #include "wait.h"
 #include "window_kind.h"
@@ -64,8 +74,13 @@ class ClientProgramTest : public testing::Test {
 
   void Start(std::vector<std::string> args = {"--connect", "127.0.0.1", "--seat", "2"}) {
     args.insert(args.begin(), program_);
+    Launch(args);
+  }
+
+  // Starts `argv`, which runs the program, on the test's display.
+  void Launch(const std::vector<std::string>& argv) {
     client_ = std::make_unique<ChildProcess>(
-        args,
+        argv,
         std::map<std::string, std::string>{{"DISPLAY", x_.display()},
                                            {"QT_QPA_PLATFORM", "xcb"},
                                            {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}},
@@ -75,7 +90,7 @@ class ClientProgramTest : public testing::Test {
   // Starts the program connecting to us and takes its register message.
   void StartConnected() {
     Start();
-    peer_ = listener_.Accept(20s);
+    peer_ = listener_->Accept(20s);
     ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
     ASSERT_EQ(peer_.ReceiveExactly(18, 10s), Register('2'));
   }
@@ -102,7 +117,7 @@ class ClientProgramTest : public testing::Test {
   TempDir runtime_;
   std::string program_;
   Xvfb x_{1024, 768};
-  RawListener listener_{kPort};
+  std::optional<RawListener> listener_{std::in_place, kPort};
   RawPeer peer_;
   std::unique_ptr<ChildProcess> client_;
 };
@@ -138,6 +153,78 @@ TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
   const QImage shot =
       ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
   EXPECT_LT(MeanColour(shot, QRect(0, 0, 30, 30)).value(), 10);
+  EXPECT_TRUE(client_->Running());
+  // Leaving was the operator's decision: the screen, started unattended, does not come back.
+  EXPECT_LT(listener_->Accept(4s).fd(), 0);
+}
+
+// The operator's PC restarts: the server closes every connection and is gone for a while.
+TEST_F(ClientProgramTest, ServerBackAfterARestartIsFoundWithoutInput) {
+  StartConnected();
+  peer_.Close();
+  listener_.reset();
+  std::this_thread::sleep_for(3s);
+  listener_.emplace(kPort);
+  RawPeer again = listener_->Accept(15s);
+  ASSERT_GE(again.fd(), 0) << "no new connection; log: " << ReadFile(folder_ / "client.log");
+  EXPECT_EQ(again.ReceiveExactly(18, 5s), Register('2'));
+  EXPECT_EQ(again.ReceiveExactly(18, 5s), Poll('2'));
+}
+
+TEST_F(ClientProgramTest, ScreenStartedBeforeItsServerConnectsOnceItListens) {
+  listener_.reset();
+  Start();
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_TRUE(client_->Running());
+  listener_.emplace(kPort);
+  peer_ = listener_->Accept(15s);
+  ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+  EXPECT_EQ(peer_.ReceiveExactly(18, 5s), Register('2'));
+}
+
+// The cable to the server is pulled: every packet of the connection is lost on the way, both
+// ways, and no FIN or RST ever comes. The screen notices within seconds, where TCP alone would
+// take a quarter of an hour, and starts reconnecting; a new connection gets through.
+TEST_F(ClientProgramTest, ServerGoneWithoutAWordIsNoticedAndSoughtAgain) {
+  PulledCable cable;
+  ASSERT_TRUE(cable.ready());
+  CableListener server(kPort);
+  Launch(cable.OnScreenSide({program_, "--connect", PulledCable::kServerAddress, "--seat", "2"}));
+  const int first = server.Accept(20000);
+  ASSERT_GE(first, 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+  EXPECT_EQ(ReceiveExactly(first, 18, 10000), Register('2'));
+  sockaddr_in screen{};
+  socklen_t size = sizeof screen;
+  ASSERT_EQ(getpeername(first, reinterpret_cast<sockaddr*>(&screen), &size), 0);
+  ASSERT_TRUE(cable.Pull(ntohs(screen.sin_port)));
+
+  const auto pulled = std::chrono::steady_clock::now();
+  const int again = server.Accept(40000);
+  const auto noticed = std::chrono::steady_clock::now() - pulled;
+  ::close(first);
+  ASSERT_GE(again, 0) << "the screen never noticed; log: " << ReadFile(folder_ / "client.log");
+  EXPECT_EQ(ReceiveExactly(again, 18, 10000), Register('2'));
+  ::close(again);
+  // About 11 s to give up on the silent server, then the first try about a second later.
+  EXPECT_LT(noticed, 20s);
+}
+
+// A server that takes every connection and drops it at once: the screen keeps trying, but in
+// its own time, not in a tight loop.
+TEST_F(ClientProgramTest, ServerThatDropsEveryConnectionIsTriedCalmly) {
+  Start();
+  std::vector<std::chrono::steady_clock::time_point> accepted;
+  const auto until = std::chrono::steady_clock::now() + 12s;
+  while (std::chrono::steady_clock::now() < until) {
+    RawPeer peer = listener_->Accept(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()));
+    if (peer.fd() < 0) break;
+    accepted.push_back(std::chrono::steady_clock::now());
+    peer.Close();
+  }
+  ASSERT_GE(accepted.size(), 3u) << "the screen stopped trying; log: " << ReadFile(folder_ / "client.log");
+  const auto average = (accepted.back() - accepted.front()) / static_cast<int>(accepted.size() - 1);
+  EXPECT_GE(average, 1s);
   EXPECT_TRUE(client_->Running());
 }
 
@@ -218,12 +305,63 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
 }
 
-TEST_F(ClientProgramTest, BadCommandLineIsRefused) {
-  Start({"--seat", "9"});
-  EXPECT_EQ(client_->Wait(10s), 2);
-  Start({"--bogus"});
-  EXPECT_EQ(client_->Wait(10s), 2);
+// Started from a desktop (no terminal for its messages), a bad command line is also shown in an
+// error box; the program ends once it is answered.
+TEST_F(ClientProgramTest, BadCommandLineIsRefusedInABox) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--seat", "9"}, std::vector<std::string>{"--bogus"}}) {
+    Start(args);
+    ASSERT_TRUE(WaitUntil([&] { return WindowMapped(x_.display(), "scoreboard-client"); }, 15s)) << args[0];
+    // The box takes the keyboard, and Return answers it.
+    ChildProcess focus({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name",
+                        "^scoreboard-client$", "windowfocus", "--sync"},
+                       {{"DISPLAY", x_.display()}});
+    EXPECT_EQ(focus.Wait(10s), 0) << args[0];
+    EXPECT_TRUE(PressKeys(x_.display(), "Return"));
+    EXPECT_EQ(client_->Wait(10s), 2) << args[0];
+    EXPECT_NE(ReadFile(folder_ / "client.log").find("usage: scoreboard-client"), std::string::npos);
+  }
 }
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string display;  // empty: none set
+  int status;
+  std::string output;  // a part of what the program writes
+};
+
+// Without a display the program still answers, and says in one line that it cannot show itself.
+class CommandLineTest : public ClientProgramTest, public testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLineTest, AnswersWithoutADisplay) {
+  std::vector<std::string> argv = GetParam().args;
+  argv.insert(argv.begin(), program_);
+  ChildProcess program(argv,
+                       {{"DISPLAY", GetParam().display.empty() ? std::string(kUnset) : GetParam().display},
+                        {"QT_QPA_PLATFORM", kUnset},
+                        {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}},
+                       folder_.path(), folder_ / "out.log");
+  EXPECT_EQ(program.Wait(10s), GetParam().status);
+  const std::string output = ReadFile(folder_ / "out.log");
+  EXPECT_NE(output.find(GetParam().output), std::string::npos) << output;
+  if (GetParam().status == 1) {
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    testing::Values(CommandLineCase{"Help", {"--help"}, "", 0, "usage: scoreboard-client"},
+                    CommandLineCase{"Version", {"--version"}, "", 0, "scoreboard-client 1."},
+                    CommandLineCase{"Unknown", {"--bogus"}, "", 2, "usage: scoreboard-client"},
+                    CommandLineCase{"NoDisplaySet", {}, "", 1, "scoreboard-client: no display"},
+                    CommandLineCase{"DisplayNotThere",
+                                    {"--connect", "127.0.0.1"},
+                                    ":93",
+                                    1,
+                                    "scoreboard-client: cannot open display :93"}),
+    [](const testing::TestParamInfo<CommandLineCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace client

@@ -39,11 +39,14 @@ TEST(TcpKeepAlive, SetsIdleIntervalAndProbesOnAConnectedSocket) {
   EXPECT_EQ(Option(accepted, IPPROTO_TCP, TCP_KEEPIDLE), 5);
   EXPECT_EQ(Option(accepted, IPPROTO_TCP, TCP_KEEPINTVL), 2);
   EXPECT_EQ(Option(accepted, IPPROTO_TCP, TCP_KEEPCNT), 3);
+  // Polls keep the line busy, when no probe goes out: unacknowledged data gives up as soon.
+  EXPECT_EQ(Option(accepted, IPPROTO_TCP, TCP_USER_TIMEOUT), 11000);
 
   ASSERT_TRUE(EnableKeepAlive(client, {std::chrono::seconds(7), std::chrono::seconds(1), 4}));
   EXPECT_EQ(Option(client, IPPROTO_TCP, TCP_KEEPIDLE), 7);
   EXPECT_EQ(Option(client, IPPROTO_TCP, TCP_KEEPINTVL), 1);
   EXPECT_EQ(Option(client, IPPROTO_TCP, TCP_KEEPCNT), 4);
+  EXPECT_EQ(Option(client, IPPROTO_TCP, TCP_USER_TIMEOUT), 11000);
 
   EXPECT_FALSE(EnableKeepAlive(-1));
   close(accepted);

@@ -60,15 +60,12 @@ class ScreenAgainstBadServer : public testing::Test {
     EXPECT_TRUE(screen_->Running()) << screen_->Log();
   }
 
-  // After the connection is gone the screen shows it, keeps running, and connects again when its
-  // connect button is clicked.
+  // After the connection is gone the screen shows it, keeps running, and, started unattended,
+  // connects again by itself about a second later.
   void ExpectDisconnectedThenReconnect() {
     EXPECT_TRUE(WaitUntil([this] { return !Shows(kConnectedTitlePart) && Shows(kClientTitle); }, 15s))
         << screen_->Log();
     ASSERT_TRUE(screen_->Running()) << screen_->Log();
-    const QRect window = testsupport::WindowGeometry(display_.display(), kClientTitle);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(testsupport::ClickAt(display_.display(), window.x() + 33 + 32, window.y() + 40 + 12));
     AcceptScreen();
     server_.Send(SplashReply('1'));
     ExpectStillPolling();

@@ -1,0 +1,10 @@
+# Whether a display can be reached, asked before Qt starts.
+if(WIN32)
+  add_library(platform_display STATIC ${CMAKE_CURRENT_LIST_DIR}/display_win32.cpp)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+  add_library(platform_display STATIC ${CMAKE_CURRENT_LIST_DIR}/display_x11.cpp)
+  target_link_libraries(platform_display PRIVATE PkgConfig::XCB)
+endif()
+target_include_directories(platform_display PUBLIC ${CMAKE_CURRENT_LIST_DIR})
