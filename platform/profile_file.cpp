@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "unique_fd.h"
+
 namespace platform {
 namespace {
 
@@ -206,25 +208,6 @@ bool Writable(const fs::path& path, int mode) {
   return ::access(path.c_str(), mode) == 0;
 }
 
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd) : fd_(fd) {}
-  ~ScopedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
@@ -256,7 +239,7 @@ std::optional<std::pair<fs::path, int>> CreateTemporary(const fs::path& target) 
 bool ReplaceFile(const fs::path& target, const std::optional<struct stat>& old, std::string_view content) {
   auto temp = CreateTemporary(target);
   if (!temp) return false;
-  ScopedFd fd(temp->second);
+  UniqueFd fd(temp->second);
   bool ok = WriteAll(fd.get(), content);
   if (ok && old) {
     ok = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
@@ -272,7 +255,7 @@ bool ReplaceFile(const fs::path& target, const std::optional<struct stat>& old, 
     return false;
   }
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  ScopedFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
 }

@@ -5,4 +5,5 @@ if(NOT WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/profile_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colour_text.cpp)
   target_include_directories(platform_settings PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(platform_settings PUBLIC common)
 endif()
