@@ -36,6 +36,19 @@ bool ClickAt(const std::string& display, int x, int y) {
   return true;
 }
 
+bool DoubleClickAt(const std::string& display, int x, int y, unsigned button) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
+}
+
 QRect WindowGeometry(const std::string& display, const std::string& title_part) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return {};
@@ -53,8 +66,8 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
       int format = 0;
       unsigned long items = 0, after = 0;
       unsigned char* name = nullptr;
-      if (XGetWindowProperty(x, children[i], net_wm_name, 0, 1024, False, utf8, &type, &format, &items, &after,
-                             &name) == Success &&
+      if (XGetWindowProperty(x, children[i], net_wm_name, 0, 1024, False, utf8, &type, &format, &items,
+                             &after, &name) == Success &&
           name) {
         if (std::string(reinterpret_cast<char*>(name), items).find(title_part) != std::string::npos)
           found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);

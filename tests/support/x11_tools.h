@@ -12,6 +12,9 @@ bool PressKeys(const std::string& display, const std::string& keys);
 // Clicks the left button at root-window coordinates on `display`.
 bool ClickAt(const std::string& display, int x, int y);
 
+// Double-clicks `button` (1 left, 2 middle, 3 right) at root-window coordinates on `display`.
+bool DoubleClickAt(const std::string& display, int x, int y, unsigned button);
+
 // The whole root window of `display`.
 QImage Screenshot(const std::string& display);
 

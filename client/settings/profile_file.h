@@ -6,15 +6,14 @@
 // As the Windows profile functions do: blanks around names and values are dropped, a value in a
 // matching pair of quotes loses them, only the first section of a name (and its first key of a
 // name) counts, and any of CR LF, LF or CR ends a line; new lines end in CR LF.
-// A write replaces the whole file at once (temporary file, then rename). A file or folder with no
-// write permission bit is read-only even for root, like the Windows read-only attribute.
+// A write replaces the whole file at once (settings::ReplaceFileContent tells how).
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace settings {
 
 // "Unable to write to <full path>"
 class ProfileWriteError : public std::runtime_error {
@@ -31,7 +30,8 @@ class ProfileFile {
   const std::string& path() const { return path_; }
 
   // The value (at most kMaxValueLength bytes), or `default_value` when file, section or key is missing.
-  std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view default_value) const;
 
   // Throws ProfileWriteError when the file cannot be written. A value ends at its first line break,
   // which would otherwise start lines of its own.
@@ -41,4 +41,4 @@ class ProfileFile {
   std::string path_;
 };
 
-}  // namespace platform
+}  // namespace settings

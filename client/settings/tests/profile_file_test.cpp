@@ -13,8 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ProfileFile;
-using platform::ProfileWriteError;
+using settings::ProfileFile;
+using settings::ProfileWriteError;
 
 // GBK bytes of the names the client uses: 设置 / 单位字体颜色.
 const std::string kGbkSection = "\xC9\xE8\xD6\xC3";
@@ -183,21 +183,13 @@ TEST_F(ProfileFileTest, ReadOnlyFileFailsWithItsPathAndStaysUnchanged) {
   EXPECT_EQ(FilesInDir(), 1u);
 }
 
-TEST_F(ProfileFileTest, ReadOnlyDirectoryFailsWithTheFilesPath) {
+// An operator-writable settings file in a program folder the operator may not write.
+TEST_F(ProfileFileTest, WritableFileInReadOnlyDirectoryIsRewrittenInPlace) {
   Put("[S]\r\nK=1\r\n");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(
-      {
-        try {
-          ProfileFile(path_).WriteString("S", "K", "2");
-        } catch (const ProfileWriteError& e) {
-          EXPECT_STREQ(e.what(), ("Unable to write to " + path_).c_str());
-          throw;
-        }
-      },
-      ProfileWriteError);
+  ProfileFile(path_).WriteString("S", "K", "2");
   fs::permissions(dir_, fs::perms::owner_all);
-  EXPECT_EQ(Content(), "[S]\r\nK=1\r\n");
+  EXPECT_EQ(Content(), "[S]\r\nK=2\r\n");
   EXPECT_EQ(FilesInDir(), 1u);
 }
 

@@ -1,11 +1,5 @@
 #include "profile_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "unique_fd.h"
+#include "file_replace.h"
 
-namespace platform {
+namespace settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,67 +193,6 @@ void SetValue(std::vector<Line>& lines, std::string_view section, std::string_vi
   lines.push_back(entry);
 }
 
-// A file or folder with no write permission bit at all is read-only for every user: the Windows
-// read-only attribute holds for administrators too, and so this holds for root.
-bool Writable(const fs::path& path, int mode) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  return ::access(path.c_str(), mode) == 0;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// A temporary file beside the target, opened with O_EXCL; its mode comes from the umask, as a
-// newly created settings file's would.
-std::optional<std::pair<fs::path, int>> CreateTemporary(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path temp = target;
-    temp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_pair(temp, fd);
-    if (errno != EEXIST) return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-// Replaces the file as a whole: the new content goes to a temporary file in the same folder, which
-// is flushed to disk and then renamed over the old one, so a crash leaves either file complete.
-bool ReplaceFile(const fs::path& target, const std::optional<struct stat>& old, std::string_view content) {
-  auto temp = CreateTemporary(target);
-  if (!temp) return false;
-  UniqueFd fd(temp->second);
-  bool ok = WriteAll(fd.get(), content);
-  if (ok && old) {
-    ok = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
-    if (ok && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
-      // Only a privileged writer can keep another user's ownership; the content matters more.
-    }
-  }
-  ok = ok && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp->first.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp->first.c_str());
-    return false;
-  }
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-  return true;
-}
-
 }  // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
@@ -277,31 +210,12 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::error_code ec;
-  const fs::path given(path_);
-  const fs::path full = fs::absolute(given, ec);
+  const fs::path full = fs::absolute(fs::path(path_), ec);
   const std::string message = "Unable to write to " + (ec ? path_ : full.string());
 
-  // Write through a symbolic link to the file it names, so the link stays a link.
-  fs::path target = full;
-  if (fs::is_symlink(target, ec)) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) throw ProfileWriteError(message);
-  }
-  const fs::path folder = target.parent_path();
-
-  std::optional<struct stat> old;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || !Writable(target, W_OK)) throw ProfileWriteError(message);
-    old = st;
-  } else if (errno != ENOENT) {
-    throw ProfileWriteError(message);
-  }
-  if (!Writable(folder, W_OK | X_OK)) throw ProfileWriteError(message);
-
   std::string content;
-  if (old) {
-    auto read = ReadWholeFile(target);
+  if (fs::exists(full, ec)) {
+    auto read = ReadWholeFile(full);
     if (!read) throw ProfileWriteError(message);
     content = std::move(*read);
   }
@@ -311,7 +225,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
 
   std::vector<Line> lines = SplitLines(content);
   SetValue(lines, section, key, value);
-  if (!ReplaceFile(target, old, Join(lines))) throw ProfileWriteError(message);
+  if (!ReplaceFileContent(full.string(), Join(lines))) throw ProfileWriteError(message);
 }
 
-}  // namespace platform
+}  // namespace settings
