@@ -12,13 +12,13 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "blank_trim.h"
 #include "client_read.h"
 #include "colour_dialog.h"
 #include "error_box.h"
 #include "result_fields.h"
 #include "score_window.h"
 #include "settings_path.h"
-#include "shortcut.h"
 #include "stored_text.h"
 #include "wire_format.h"
 
@@ -113,13 +113,7 @@ ConnectionWindow::~ConnectionWindow() {
 void ConnectionWindow::SetUp(const QString& program_path) {
   hotkeys_ = platform::CreateHotKeyRegistrar(
       [this](platform::HotKeyAtom atom) { RunHandler([this, atom] { HotKeyPressed(atom); }); });
-  {
-    std::uint16_t modifiers = 0;
-    std::uint16_t key = 0;
-    shortcut::ShortCutToHotKey(shortcut::ShortCutFromText(Plain(kCreate_HotKeyShortCut)), modifiers, key);
-    hotkey_atom_ = platform::AddHotKeyAtom(Plain(kCreate_HotKeyName));
-    hotkeys_->Register(hotkey_atom_, modifiers, key);
-  }
+  hotkey_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(kCreate_HotKeyShortCut), Plain(kCreate_HotKeyName));
 
   setWindowTitle(PlainText(kCreate_WindowTitle));
   address_caption_->setText(PlainText(kCreate_AddressCaption));
@@ -145,7 +139,7 @@ void ConnectionWindow::SetUp(const QString& program_path) {
 
   try {
     address_edit_->setText(
-        FromGbk(settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), "")));
+        platform::FromGbk(settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), "")));
     const std::string address = TrimmedAddress();
     if (!address.empty()) socket_->SetAddress(address);
     ReadStartSettings();
@@ -159,7 +153,7 @@ void ConnectionWindow::SetUp(const QString& program_path) {
 void ConnectionWindow::ReadStartSettings() {
   const std::string section = Plain(kCreate_StartSection);
   const std::string seat = settings_->ReadString(section, Plain(kCreate_SeatKey), "");
-  if (!seat.empty()) SelectSeat(FromGbk(seat));
+  if (!seat.empty()) SelectSeat(platform::FromGbk(seat));
   connects_at_start_ =
       TrimBlanks(settings_->ReadString(section, Plain(kCreate_ConnectAtStartKey), "")) == "1";
 }
@@ -188,7 +182,7 @@ QString ConnectionWindow::StatusText() const {
 }
 
 std::string ConnectionWindow::TrimmedAddress() const {
-  return std::string(TrimBlanks(ToGbk(address_edit_->text())));
+  return std::string(strings::TrimBlanks(platform::ToGbk(address_edit_->text())));
 }
 
 void ConnectionWindow::ShowStatus(const QString& text) {
@@ -220,7 +214,7 @@ void ConnectionWindow::Connect() {
     return;
   }
   socket_->SetAddress(address);
-  seat_text_ = ToGbk(seat_box_->currentText());
+  seat_text_ = platform::ToGbk(seat_box_->currentText());
   state_ = ConnectionState::kConnecting;
   socket_->Open();
 }
@@ -252,7 +246,7 @@ void ConnectionWindow::HotKeyPressed(platform::HotKeyAtom atom) {
     StopRetrying();
     if (trying) socket_->Close();
     state_ = ConnectionState::kDisconnected;
-    ShowStatus(FromGbk(seat_text_ + Plain(kDisconnected_Status)));
+    ShowStatus(platform::FromGbk(seat_text_ + Plain(kDisconnected_Status)));
   }
 }
 
@@ -273,7 +267,7 @@ void ConnectionWindow::OnConnecting() {
 
 void ConnectionWindow::OnConnected() {
   state_ = ConnectionState::kConnected;
-  setWindowTitle(FromGbk(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix)));
+  setWindowTitle(platform::FromGbk(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix)));
   socket_->SendBuf(wire::BuildRegister(seat_text_));
   connect_button_->setText(PlainText(kConnected_DisconnectCaption));
   if (settings_) {
@@ -283,7 +277,7 @@ void ConnectionWindow::OnConnected() {
                              TrimmedAddress());
     });
   }
-  ShowStatus(FromGbk(seat_text_ + Plain(kConnected_Status)));
+  ShowStatus(platform::FromGbk(seat_text_ + Plain(kConnected_Status)));
 }
 
 void ConnectionWindow::OnDisconnected() {
@@ -296,7 +290,7 @@ void ConnectionWindow::OnDisconnected() {
     score_window_->ClearCaptions();
     if (score_window_->isVisible()) score_window_->hide();
   }
-  ShowStatus(FromGbk(seat_text_ + Plain(kDisconnected_Status)));
+  ShowStatus(platform::FromGbk(seat_text_ + Plain(kDisconnected_Status)));
   ScheduleRetry();
 }
 
@@ -314,7 +308,7 @@ void ConnectionWindow::ScheduleRetry() {
 }
 
 void ConnectionWindow::ShowRetryStatus() {
-  ShowStatus(FromGbk(seat_text_ + Plain(kRetry_StatusPrefix)) + retry_at_ + PlainText(kRetry_StatusSuffix));
+  ShowStatus(platform::FromGbk(seat_text_ + Plain(kRetry_StatusPrefix)) + retry_at_ + PlainText(kRetry_StatusSuffix));
 }
 
 void ConnectionWindow::StopRetrying() {

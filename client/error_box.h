@@ -8,6 +8,8 @@
 #include <exception>
 #include <utility>
 
+#include "handler_guard.h"
+
 namespace client {
 
 void SetApplicationTitle(const QString& title);
@@ -18,11 +20,10 @@ void ShowErrorBox(const std::exception& error);
 // Runs one event handler: an exception that escapes it is shown and goes no further.
 template <typename Handler>
 void RunHandler(Handler&& handler) {
-  try {
-    std::forward<Handler>(handler)();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error);
-  }
+  platform::RunGuarded(std::forward<Handler>(handler), [](const std::exception* error) {
+    if (error == nullptr) throw;  // only the run-time library's errors have a text to show
+    ShowErrorBox(*error);
+  });
 }
 
 }  // namespace client

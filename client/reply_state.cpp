@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "blank_trim.h"
 #include "result_fields.h"
 #include "wire_format.h"
 
@@ -66,7 +67,7 @@ void ShowResult(ScoreView& view, std::string_view result_text) {
     view.SetBackgroundVisible(Background::kSplash, true);
     return;
   }
-  if (TrimBlanks(fields[0]) == "-1") {
+  if (strings::TrimBlanks(fields[0]) == "-1") {
     view.SetCaption(ScoreLabel::kScoreAlone, fields[1]);
     view.SetCaption(ScoreLabel::kUnitName, {});
     view.SetCaption(ScoreLabel::kScore, {});

@@ -12,8 +12,4 @@ namespace client {
 // separators do not count; the quotes stay in the field. Blanks are kept.
 std::vector<std::string> SplitResultFields(std::string_view text);
 
-// Leading and trailing bytes of code 32 or below removed (the rule for the "-1" test and for
-// the typed address).
-std::string_view TrimBlanks(std::string_view text);
-
 }  // namespace client

@@ -197,7 +197,7 @@ BackgroundPicture* ScoreWindow::BackgroundOf(Background image) const {
 }
 
 void ScoreWindow::SetCaption(ScoreLabel label, std::string_view text) {
-  LabelOf(label)->SetCaption(FromGbk(text));
+  LabelOf(label)->SetCaption(platform::FromGbk(text));
 }
 
 bool ScoreWindow::BackgroundVisible(Background image) const {

@@ -10,13 +10,13 @@
 namespace client {
 
 inline std::string SettingsSection() {
-  return ToGbk(QStringLiteral("设置"));
+  return platform::ToGbk(QStringLiteral("设置"));
 }
 inline std::string UnitColourKey() {
-  return ToGbk(QStringLiteral("单位字体颜色"));
+  return platform::ToGbk(QStringLiteral("单位字体颜色"));
 }
 inline std::string ScoreColourKey() {
-  return ToGbk(QStringLiteral("分数字体颜色"));
+  return platform::ToGbk(QStringLiteral("分数字体颜色"));
 }
 inline constexpr char kDefaultColourText[] = "$000000";
 

@@ -16,7 +16,7 @@ inline std::string Plain(const char* stored) {
   return scramble::UnscrambleCut(stored, client_texts::kTextKey);
 }
 inline QString PlainText(const char* stored) {
-  return FromGbk(Plain(stored));
+  return platform::FromGbk(Plain(stored));
 }
 
 }  // namespace client

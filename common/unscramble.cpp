@@ -1,21 +1,16 @@
 #include "unscramble.h"
 
+#include "integer_text.h"
+
 namespace scramble {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // A pair read as a hexadecimal number, as the run-time library's integer conversion of "$" + pair
 // does it; one digit alone is a number too, none is a failure.
 unsigned ReadPair(std::string_view pair) {
   unsigned value = 0;
   for (char c : pair) {
-    const int digit = HexDigit(c);
+    const int digit = integer_text::HexDigitValue(c);
     if (digit < 0)
       value = 0x100;  // marks failure below
     else

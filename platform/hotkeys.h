@@ -31,4 +31,10 @@ class HotKeyRegistrar {
 // the shortcut texts parsed after it.
 std::unique_ptr<HotKeyRegistrar> CreateHotKeyRegistrar(HotKeyRegistrar::Handler on_hotkey);
 
+// A program's hotkey as its texts give it: the combination of `shortcut_text` (in the shortcut
+// notation) registered under the atom of `hotkey_name`, which it returns. A text outside the
+// notation registers key 0 with no modifiers, which never arrives; nothing reports it.
+HotKeyAtom RegisterShortCut(HotKeyRegistrar& registrar, const std::string& shortcut_text,
+                            const std::string& hotkey_name);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "blank_trim.h"
 #include "wire_format.h"
 
 namespace server {
@@ -16,13 +17,6 @@ bool IsAllDigits(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-std::string_view TrimControls(std::string_view text) {
-  auto is_control = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && is_control(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_control(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
@@ -71,13 +65,13 @@ std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
   if (mode == DisplayMode::Splash) return wire::BuildSplashReply(poll);
   if (mode != DisplayMode::Results) return std::nullopt;
 
-  const std::string_view seat = TrimControls(seat_text ? std::string_view(*seat_text) : std::string_view());
+  const std::string_view seat = strings::TrimBlanks(seat_text ? std::string_view(*seat_text) : std::string_view());
   if (seat.empty() || !IsAllDigits(seat)) return std::nullopt;
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(seat.data(), seat.data() + seat.size(), number);
   if (error != std::errc() || number > table.LineCount()) return wire::BuildEmptyReply(poll);
 
-  const std::string text = ResultTextOf(TrimControls(table.Line(number)), choice);
+  const std::string text = ResultTextOf(strings::TrimBlanks(table.Line(number)), choice);
   if (text.empty()) return wire::BuildEmptyReply(poll);
   return wire::BuildResultReply(poll, text);
 }

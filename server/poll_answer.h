@@ -23,9 +23,6 @@ enum class ResultTextChoice { UnitName, SecondName, ScoreOnly };
 // True when every byte is a decimal digit; true for the empty text.
 bool IsAllDigits(std::string_view text);
 
-// Without bytes of code 32 or below at either end.
-std::string_view TrimControls(std::string_view text);
-
 // Fields separated by runs of tabs (no empty fields). A ' or " opens a quoted stretch up to the
 // next quote of the same kind or the end of the line; tabs in it do not split, and the quotes
 // stay in the field.

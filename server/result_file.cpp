@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "unique_fd.h"
+
 namespace server {
 namespace {
 
@@ -29,20 +31,6 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 bool ResultFileExists(const std::string& path) {
@@ -53,7 +41,7 @@ bool ResultFileExists(const std::string& path) {
 std::optional<std::string> ReadResultFile(const std::string& path) {
   // Non-blocking open, and only a regular file is read: a pipe put in the file's place must not
   // stop the server.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  platform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

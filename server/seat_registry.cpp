@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "integer_text.h"
 #include "wire_format.h"
 
 namespace server {
 namespace {
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -22,31 +16,11 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }  // namespace
 
 std::optional<std::int32_t> SeatNumberOf(std::string_view seat_text) {
-  std::string_view text = seat_text.substr(0, seat_text.find('\0'));
-  std::size_t pos = 0;
-  while (pos < text.size() && text[pos] == ' ') ++pos;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-
-  int base = 10;
-  if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
-    base = 16;
-    ++pos;
-  } else if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
-    base = 16;
-    pos += 2;
-  }
-  if (pos == text.size()) return std::nullopt;
-
-  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-  std::int64_t magnitude = 0;
-  for (; pos < text.size(); ++pos) {
-    const int digit = HexDigitValue(text[pos]);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    magnitude = magnitude * base + digit;
-    if (magnitude > limit) return std::nullopt;
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  // Within the signed 32-bit range, hexadecimal texts too.
+  const auto integer = integer_text::Read(seat_text.substr(0, seat_text.find('\0')));
+  if (!integer || integer->magnitude > (integer->negative ? 2147483648ull : 2147483647ull)) return std::nullopt;
+  const auto magnitude = static_cast<std::int64_t>(integer->magnitude);
+  return static_cast<std::int32_t>(integer->negative ? -magnitude : magnitude);
 }
 
 SeatVerdict JudgeSeatText(std::string_view seat_text) {

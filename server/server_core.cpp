@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "blank_trim.h"
 #include "wire_format.h"
 
 namespace server {
@@ -181,7 +182,7 @@ void ServerCore::PushAnswers(Effects& out) const {
     // Polls are answered from the connection's first seat, and so is this: the first record
     // met for a connection is its first seat.
     const std::string& seat_text = record.seat_text;
-    const std::string_view trimmed = TrimControls(seat_text);
+    const std::string_view trimmed = strings::TrimBlanks(seat_text);
     if (trimmed.empty() || !IsAllDigits(trimmed)) continue;
     AnswerPoll(record.handle, wire::BuildPoll(seat_text), out);
   }

@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -27,10 +26,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "gbk_text.h"
+#include "handler_guard.h"
 #include "pictures.h"
 #include "result_file.h"
 #include "server_texts.h"
-#include "shortcut.h"
 #include "tcp_keepalive.h"
 #include "tray_icon.h"
 #include "unscramble.h"
@@ -52,24 +52,15 @@ std::string Plain(const char* stored) {
   return scramble::Unscramble(stored, server_texts::kTextKey);
 }
 
-// Texts are GBK bytes everywhere but on the screen.
-QString FromGbk(std::string_view bytes) {
-  QStringDecoder decoder("GBK");
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
 QString Shown(const char* stored) {
-  return FromGbk(Plain(stored));
+  return platform::FromGbk(Plain(stored));
 }
 
 // Failures inside a handler are absorbed: the handler ends where it failed, nothing is shown,
 // and the program goes on.
 template <class Body>
 void Guarded(Body&& body) {
-  try {
-    body();
-  } catch (...) {
-  }
+  platform::RunGuarded(std::forward<Body>(body), [](const std::exception*) {});
 }
 
 QFont WindowFont() {
@@ -85,16 +76,6 @@ QFrame* LoweredPanel(QWidget* parent) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setLineWidth(1);
   return panel;
-}
-
-platform::HotKeyAtom RegisterHotKey(platform::HotKeyRegistrar& hotkeys, const char* stored_shortcut,
-                                    const char* stored_name) {
-  std::uint16_t modifiers = 0;
-  std::uint16_t key = 0;
-  shortcut::ShortCutToHotKey(shortcut::ShortCutFromText(Plain(stored_shortcut)), modifiers, key);
-  const platform::HotKeyAtom atom = platform::AddHotKeyAtom(Plain(stored_name));
-  hotkeys.Register(atom, modifiers, key);
-  return atom;
 }
 
 quint16 ServerPort() {
@@ -230,10 +211,10 @@ void ServerWindow::SetTexts() {
 void ServerWindow::RegisterHotKeys() {
   hotkeys_ = platform::CreateHotKeyRegistrar(
       [this](platform::HotKeyAtom atom) { Guarded([this, atom] { OnHotKey(atom); }); });
-  splash_atom_ =
-      RegisterHotKey(*hotkeys_, server_texts::kSplashHotKeyShortCut, server_texts::kSplashHotKeyName);
-  results_atom_ =
-      RegisterHotKey(*hotkeys_, server_texts::kResultsHotKeyShortCut, server_texts::kResultsHotKeyName);
+  splash_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(server_texts::kSplashHotKeyShortCut),
+                                            Plain(server_texts::kSplashHotKeyName));
+  results_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(server_texts::kResultsHotKeyShortCut),
+                                             Plain(server_texts::kResultsHotKeyName));
 }
 
 void ServerWindow::showEvent(QShowEvent* event) {
@@ -314,7 +295,7 @@ void ServerWindow::OnHotKey(platform::HotKeyAtom atom) {
   }
   if (atom == results_atom_) {
     Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)), ReadChosenResultFile()));
-    result_table_view_->setPlainText(FromGbk(core_.result_table().text()));
+    result_table_view_->setPlainText(platform::FromGbk(core_.result_table().text()));
   }
 }
 
@@ -413,7 +394,7 @@ void ServerWindow::DropSocket(ConnectionId id) {
 
 void ServerWindow::ShowSeatLines() {
   screens_list_->clear();
-  for (const std::string& line : core_.seat_lines()) screens_list_->addItem(FromGbk(line));
+  for (const std::string& line : core_.seat_lines()) screens_list_->addItem(platform::FromGbk(line));
 }
 
 void ServerWindow::SendTo(ConnectionId id, std::string_view bytes) {

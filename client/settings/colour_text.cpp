@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "integer_text.h"
+
 namespace colour {
 namespace {
 
@@ -142,41 +144,15 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The integer texts: leading spaces, a sign, then decimal digits within the 32-bit signed range, or
-// hexadecimal digits after "$", "x", "X", "0x" or "0X" within 32 bits; nothing after the digits.
+// The integer texts within 32 bits: hexadecimal ones up to 0xFFFFFFFF, decimal ones within the
+// signed range.
 std::optional<Colour> IntegerFromText(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  bool hex = false;
-  if (!text.empty() && (text.front() == '$' || text.front() == 'x' || text.front() == 'X')) {
-    hex = true;
-    text.remove_prefix(1);
-  } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    hex = true;
-    text.remove_prefix(2);
-  }
-  if (text.empty()) return std::nullopt;
-
-  std::uint64_t value = 0;
-  const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-  for (char c : text) {
-    const int digit = hex ? HexDigit(c) : ((c >= '0' && c <= '9') ? c - '0' : -1);
-    if (digit < 0) return std::nullopt;
-    value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-    if (value > limit) return std::nullopt;
-  }
-  if (negative) value = (~value + 1) & 0xFFFFFFFFull;
+  const std::optional<integer_text::Integer> integer = integer_text::Read(text);
+  if (!integer) return std::nullopt;
+  const std::uint64_t limit = integer->hex ? 0xFFFFFFFFull : (integer->negative ? 0x80000000ull : 0x7FFFFFFFull);
+  if (integer->magnitude > limit) return std::nullopt;
+  std::uint64_t value = integer->magnitude;
+  if (integer->negative) value = (~value + 1) & 0xFFFFFFFFull;
   return static_cast<Colour>(value);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "file_replace.h"
+#include "unique_fd.h"
 
 namespace settings {
 namespace {
@@ -24,25 +25,6 @@ bool Writable(const fs::path& path, int mode) {
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;  // as the effective user
 }
-
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd) : fd_(fd) {}
-  ~ScopedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -79,7 +61,7 @@ Outcome ReplaceByRename(const fs::path& target, const std::optional<struct stat>
                         std::string_view content) {
   auto temp = CreateTemporary(target);
   if (!temp) return Outcome::kFailed;
-  ScopedFd fd(temp->second);
+  platform::UniqueFd fd(temp->second);
   Outcome outcome = WriteAll(fd.get(), content) ? Outcome::kDone : Outcome::kFailed;
   if (outcome == Outcome::kDone && old) {
     if (::fchmod(fd.get(), old->st_mode & 07777) != 0) outcome = Outcome::kFailed;
@@ -98,14 +80,14 @@ Outcome ReplaceByRename(const fs::path& target, const std::optional<struct stat>
     return outcome;
   }
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  ScopedFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return Outcome::kDone;
 }
 
 // The same file, its owner, mode and links untouched, with the new content.
 bool RewriteInPlace(const fs::path& target, std::string_view content) {
-  ScopedFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+  platform::UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
   if (fd.get() < 0) return false;
   bool ok = WriteAll(fd.get(), content);
   ok = ok && ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0;

@@ -135,7 +135,7 @@ TEST_F(ClientProgramTest, RegistersThenPollsAboutEvery900Milliseconds) {
   EXPECT_LT(second - first, 1500ms);
   // The address is kept beside the program.
   EXPECT_NE(
-      FromGbk(ReadFile(folder_ / "scoreboard-client.ini")).indexOf(QStringLiteral("服务地址=127.0.0.1")), -1);
+      platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini")).indexOf(QStringLiteral("服务地址=127.0.0.1")), -1);
 }
 
 TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
@@ -231,7 +231,7 @@ TEST_F(ClientProgramTest, ServerThatDropsEveryConnectionIsTriedCalmly) {
 TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
   // Colours from the settings file: red unit names, lime scores.
   WriteFile(folder_ / "scoreboard-client.ini",
-            ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=$0000FF00\r\n")));
+            platform::ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=$0000FF00\r\n")));
   StartConnected();
   const QRect unit_area(8, 54, 1014, 122);    // the unit name label on 1024 x 768
   const QRect lower_area(0, 490, 1024, 180);  // below the logo, inside both score labels

@@ -35,12 +35,5 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"GbkBytes", "\xB5\xA5\xCE\xBB,100", {"\xB5\xA5\xCE\xBB", "100"}}),
     [](const testing::TestParamInfo<SplitCase>& param_info) { return param_info.param.name; });
 
-TEST(TrimBlanksTest, RemovesControlBytesAndSpacesAtBothEnds) {
-  EXPECT_EQ(TrimBlanks(" \t-1\r\n "), "-1");
-  EXPECT_EQ(TrimBlanks("   "), "");
-  EXPECT_EQ(TrimBlanks("a b"), "a b");
-  EXPECT_EQ(TrimBlanks("\xA1\xA1x"), "\xA1\xA1x");  // bytes above 127 are not blanks
-}
-
 }  // namespace
 }  // namespace client

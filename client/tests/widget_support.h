@@ -89,8 +89,8 @@ class ProgramFolder {
   std::string program() const { return dir_ / "scoreboard-client"; }
   std::string settings() const { return dir_ / "scoreboard-client.ini"; }
   std::string operator/(const std::string& name) const { return dir_ / name; }
-  void WriteSettings(const QString& text) const { testsupport::WriteFile(settings(), ToGbk(text)); }
-  QString ReadSettings() const { return FromGbk(testsupport::ReadFile(settings())); }
+  void WriteSettings(const QString& text) const { testsupport::WriteFile(settings(), platform::ToGbk(text)); }
+  QString ReadSettings() const { return platform::FromGbk(testsupport::ReadFile(settings())); }
 
  private:
   testsupport::TempDir dir_;

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "hotkeys.h"
-#include "shortcut.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
@@ -19,13 +18,8 @@ int main(int argc, char** argv) {
     std::printf("hotkey %u\n", pressed);
     std::fflush(stdout);
   });
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::uint16_t modifiers = 0, key = 0;
-    shortcut::ShortCutToHotKey(shortcut::ShortCutFromText(argv[i]), modifiers, key);
-    const platform::HotKeyAtom atom = platform::AddHotKeyAtom(argv[i + 1]);
-    registrar->Register(atom, modifiers, key);
-    std::printf("registered %u\n", atom);
-  }
+  for (int i = 1; i + 1 < argc; i += 2)
+    std::printf("registered %u\n", platform::RegisterShortCut(*registrar, argv[i], argv[i + 1]));
   std::fflush(stdout);
   return app.exec();
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blank_trim.h"
 #include "fuzz_input.h"
 #include "poll_answer.h"
 #include "result_file.h"
@@ -38,7 +39,7 @@ void CheckTable(const server::ResultTable& table, server::ResultTextChoice choic
     FUZZ_CHECK(line.size() <= server::ResultTable::kMaxLineLength);
     FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos);
     CheckFields(line);
-    CheckFields(server::TrimControls(line));
+    CheckFields(strings::TrimBlanks(line));
   }
   // Seats 1 to 5 poll in result mode: a seat within the table gets its line, any other an
   // empty reply; never nothing.
@@ -53,7 +54,7 @@ void CheckTable(const server::ResultTable& table, server::ResultTextChoice choic
     if (read.code == wire::ReplyCode::Result) {
       FUZZ_CHECK(n <= table.LineCount());
       FUZZ_CHECK(reply->substr(wire::kReplyHeaderLength) ==
-                 server::ResultTextOf(server::TrimControls(table.Line(n)), choice));
+                 server::ResultTextOf(strings::TrimBlanks(table.Line(n)), choice));
     } else {
       FUZZ_CHECK(read.code == wire::ReplyCode::Empty);
     }

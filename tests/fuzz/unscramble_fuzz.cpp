@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "fuzz_input.h"
+#include "integer_text.h"
 #include "scramble_inverse.h"
 #include "unscramble.h"
 
 namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 // The digits the routine reads: all of them, but for the last one of an odd count of five or more.
 std::size_t DigitsRead(std::size_t length) {
@@ -22,7 +19,7 @@ std::size_t DigitsRead(std::size_t length) {
 
 void CheckAnyText(std::string_view text, int key) {
   bool well_formed = text.size() >= 3;
-  for (std::size_t i = 0; i < DigitsRead(text.size()); ++i) well_formed = well_formed && IsHexDigit(text[i]);
+  for (std::size_t i = 0; i < DigitsRead(text.size()); ++i) well_formed = well_formed && integer_text::HexDigitValue(text[i]) >= 0;
   std::string whole;
   try {
     whole = scramble::Unscramble(text, key);

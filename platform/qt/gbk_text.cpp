@@ -1,9 +1,10 @@
+// Through Qt's GBK codec (ICU), both ways.
 #include "gbk_text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace client {
+namespace platform {
 
 QString FromGbk(std::string_view bytes) {
   QStringDecoder decoder("GBK");
@@ -16,4 +17,4 @@ std::string ToGbk(const QString& text) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-}  // namespace client
+}  // namespace platform

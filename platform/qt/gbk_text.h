@@ -1,5 +1,5 @@
 // Texts travel and are stored as GBK bytes; they become Unicode only to be shown, and what the
-// operator types goes back to GBK.
+// operator types goes back to GBK. For both programs' windows.
 #pragma once
 
 #include <QString>
@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace client {
+namespace platform {
 
 QString FromGbk(std::string_view bytes);
 std::string ToGbk(const QString& text);
 
-}  // namespace client
+}  // namespace platform
