@@ -80,7 +80,8 @@ Glyphs GlyphsOf(const QImage& with_text, const QImage& without, const QRect& are
 double ShareChanged(const Glyphs& glyphs, const QImage& a, const QImage& b) {
   std::size_t changed = 0;
   for (const QPoint& p : glyphs.pixels) changed += Differs(a.pixel(p), b.pixel(p));
-  return glyphs.pixels.empty() ? 1.0 : static_cast<double>(changed) / static_cast<double>(glyphs.pixels.size());
+  return glyphs.pixels.empty() ? 1.0
+                               : static_cast<double>(changed) / static_cast<double>(glyphs.pixels.size());
 }
 
 enum class Hue { Red, Green, Blue };
@@ -227,7 +228,8 @@ TEST_P(ScoreScreenTest, LongTextsShowWholeAndShortOnesKeepTheirSize) {
   const QImage blank = Settled([&](const QImage& shot) { return shot != first; });
   const QImage short_score = Show(QStringLiteral("x,95"), Hue::Blue, blank);
   const QImage five_score = Show(QStringLiteral("x,98.50"), Hue::Blue, short_score);
-  const QImage long_texts = Show(QStringLiteral("中华人民共和国第十四届运动会,123456789.50"), Hue::Blue, five_score);
+  const QImage long_texts =
+      Show(QStringLiteral("中华人民共和国第十四届运动会,123456789.50"), Hue::Blue, five_score);
   const int margin = (s.width + 99) / 100;
 
   const Glyphs name = GlyphsOf(long_texts, blank, UnitRows(s));
@@ -257,7 +259,8 @@ TEST_P(ScoreScreenTest, LongTextsShowWholeAndShortOnesKeepTheirSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScoreScreenTest,
-                         testing::Values(ScreenSize{1920, 1080}, ScreenSize{1366, 768}, ScreenSize{1024, 768}),
+                         testing::Values(ScreenSize{1920, 1080}, ScreenSize{1366, 768},
+                                         ScreenSize{1024, 768}),
                          [](const auto& p) {
                            return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
                          });
@@ -278,7 +281,9 @@ class LogoFileTest : public ScoreScreenTest {
     return n;
   }
   // The built-in logo's top left corner bracket, in gold, where the logo starts on 1024 x 768.
-  static int BuiltInBracket(const QImage& shot) { return CountNear(shot, QRect(258, 291, 70, 6), QColor(212, 160, 23)); }
+  static int BuiltInBracket(const QImage& shot) {
+    return CountNear(shot, QRect(258, 291, 70, 6), QColor(212, 160, 23));
+  }
 };
 
 TEST_P(LogoFileTest, PngBesideTheProgramReplacesTheLogo) {

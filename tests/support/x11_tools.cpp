@@ -45,7 +45,8 @@ bool DragWithLeftButton(const std::string& display, int from_x, int from_y, int 
   XSync(d, False);
   constexpr int kSteps = 8;
   for (int step = 1; step <= kSteps; ++step) {
-    XTestFakeMotionEvent(d, screen, from_x + (to_x - from_x) * step / kSteps, from_y + (to_y - from_y) * step / kSteps,
+    XTestFakeMotionEvent(d, screen, from_x + (to_x - from_x) * step / kSteps,
+                         from_y + (to_y - from_y) * step / kSteps,
                          20);  // milliseconds apart, so each move is seen on its own
     XSync(d, False);
   }
@@ -72,8 +73,8 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
       int format = 0;
       unsigned long items = 0, after = 0;
       unsigned char* name = nullptr;
-      if (XGetWindowProperty(x, children[i], net_wm_name, 0, 1024, False, utf8, &type, &format, &items, &after,
-                             &name) == Success &&
+      if (XGetWindowProperty(x, children[i], net_wm_name, 0, 1024, False, utf8, &type, &format, &items,
+                             &after, &name) == Success &&
           name) {
         if (std::string(reinterpret_cast<char*>(name), items).find(title_part) != std::string::npos)
           found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
