@@ -27,7 +27,7 @@
 #include "picture_loader.h"
 #include "profile_file.h"
 #include "results_row.h"
-#include "unit2.h"
+#include "score_window.h"
 #include "wait.h"
 #include "wire_format.h"
 #include "xvfb.h"
@@ -113,7 +113,7 @@ std::optional<double> ChangeToScreen(RepaintWatch& watch, Change change) {
   return std::chrono::duration<double, std::milli>(watch.painted_at - start).count();
 }
 
-std::optional<double> ReplyToScreen(TForm2& window, RepaintWatch& watch, const std::string& reply) {
+std::optional<double> ReplyToScreen(ScoreWindow& window, RepaintWatch& watch, const std::string& reply) {
   return ChangeToScreen(watch, [&] { client::ClientRead(reply, nullptr, &window); });
 }
 
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
 
   // No picture files beside the "program" and no settings file: built-in pictures, black labels.
-  const platform::ProfileFile settings(dir / "scoreboard-client.ini");
-  TForm2 window(QString::fromStdString(dir / "scoreboard-client"), &settings);
+  const settings::ProfileFile settings(dir / "scoreboard-client.ini");
+  ScoreWindow window(QString::fromStdString(dir / "scoreboard-client"), &settings);
   RepaintWatch watch;
   window.installEventFilter(&watch);
 

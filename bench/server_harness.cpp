@@ -62,16 +62,16 @@ void SetReceiveTimeout(int fd, std::chrono::milliseconds timeout) {
 }  // namespace
 
 std::uint16_t ServerPort() {
-  return static_cast<std::uint16_t>(std::stoi(Plain(server_texts::kFormCreate_Port)));
+  return static_cast<std::uint16_t>(std::stoi(Plain(server_texts::kServerPort)));
 }
 std::string FirstResultFileName() {
-  return Plain(server_texts::kHotKey_ResultFile1);
+  return Plain(server_texts::kFirstResultFile);
 }
 std::string SplashKeys() {
-  return XdotoolKeys(Plain(server_texts::kFormCreate_ClearShortCut));
+  return XdotoolKeys(Plain(server_texts::kSplashHotKeyShortCut));
 }
 std::string ResultKeys() {
-  return XdotoolKeys(Plain(server_texts::kFormCreate_LoadShortCut));
+  return XdotoolKeys(Plain(server_texts::kResultsHotKeyShortCut));
 }
 
 std::string ResultFileText(int lines) {

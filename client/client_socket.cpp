@@ -54,6 +54,7 @@ void ClientSocket::Open() {
   const auto address = ParseDottedIPv4(address_);
   if (!address) {
     RaiseError(kBadAddressCode);
+    if (OnAttemptFailed) OnAttemptFailed();
     return;
   }
   auto* socket = new QTcpSocket(this);
@@ -79,7 +80,11 @@ void ClientSocket::Open() {
     active_ = false;
     socket_ = nullptr;
     socket->deleteLater();
-    if (was_active && OnDisconnect) OnDisconnect();
+    if (was_active) {
+      if (OnDisconnect) OnDisconnect();
+    } else if (OnAttemptFailed) {
+      OnAttemptFailed();
+    }
   });
 
   if (OnLookup) OnLookup();

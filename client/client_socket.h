@@ -23,6 +23,8 @@ class ClientSocket : public QObject {
   std::function<void()> OnRead;
   // Carries an error code; a handler that sets it to 0 has dealt with the error.
   std::function<void(int& error_code)> OnError;
+  // An attempt ended without a connection (refused, unreachable, not an address).
+  std::function<void()> OnAttemptFailed;
 
   void SetAddress(const std::string& address) { address_ = address; }
   const std::string& Address() const { return address_; }

@@ -38,28 +38,28 @@ class PaletteCell : public QToolButton {
 
 }  // namespace
 
-TRzColorEdit::TRzColorEdit(QWidget* parent) : QWidget(parent), button_(new QToolButton(this)) {
+ColourEdit::ColourEdit(QWidget* parent) : QWidget(parent), button_(new QToolButton(this)) {
   setFocusPolicy(Qt::StrongFocus);
   button_->setArrowType(Qt::DownArrow);
   button_->setFocusPolicy(Qt::NoFocus);
   connect(button_, &QToolButton::clicked, this, [this] { DropDown(); });
 }
 
-void TRzColorEdit::SetSelectedColor(colour::Colour c) {
+void ColourEdit::SetSelectedColour(colour::Colour c) {
   selected_ = c;
   update();
 }
 
-void TRzColorEdit::SetMarginColor(colour::Colour c) {
+void ColourEdit::SetMarginColour(colour::Colour c) {
   margin_ = c;
   update();
 }
 
-QRect TRzColorEdit::SwatchRect() const {
+QRect ColourEdit::SwatchRect() const {
   return QRect(3, 3, width() - kButtonWidth - 6, height() - 6);
 }
 
-void TRzColorEdit::paintEvent(QPaintEvent*) {
+void ColourEdit::paintEvent(QPaintEvent*) {
   button_->setGeometry(width() - kButtonWidth - 1, 1, kButtonWidth, height() - 2);
   QPainter painter(this);
   painter.fillRect(rect(), Paint(margin_));
@@ -75,13 +75,13 @@ void TRzColorEdit::paintEvent(QPaintEvent*) {
   }
 }
 
-void TRzColorEdit::mousePressEvent(QMouseEvent* event) {
+void ColourEdit::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
   setFocus(Qt::MouseFocusReason);
   DropDown();
 }
 
-void TRzColorEdit::keyPressEvent(QKeyEvent* event) {
+void ColourEdit::keyPressEvent(QKeyEvent* event) {
   const bool alt_down = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
   if (event->key() == Qt::Key_F4 || alt_down)
     DropDown();
@@ -89,7 +89,7 @@ void TRzColorEdit::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-QFrame* TRzColorEdit::DropDown() {
+QFrame* ColourEdit::DropDown() {
   if (QFrame* open = Palette()) return open;
   palette_ = new QFrame(this, Qt::Popup);
   palette_->setObjectName("ColourPalette");
@@ -116,7 +116,7 @@ QFrame* TRzColorEdit::DropDown() {
   return palette_;
 }
 
-void TRzColorEdit::Pick(colour::Colour c) {
-  SetSelectedColor(c);
+void ColourEdit::Pick(colour::Colour c) {
+  SetSelectedColour(c);
   if (palette_) palette_->close();  // and deletes itself
 }

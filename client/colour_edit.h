@@ -11,15 +11,15 @@
 
 class QToolButton;
 
-class TRzColorEdit : public QWidget {
+class ColourEdit : public QWidget {
  public:
-  explicit TRzColorEdit(QWidget* parent);
+  explicit ColourEdit(QWidget* parent);
 
-  colour::Colour SelectedColor() const { return selected_; }
-  void SetSelectedColor(colour::Colour c);
+  colour::Colour SelectedColour() const { return selected_; }
+  void SetSelectedColour(colour::Colour c);
 
   // The colour of the margin around the swatch.
-  void SetMarginColor(colour::Colour c);
+  void SetMarginColour(colour::Colour c);
 
   // Opens the palette below the edit; returns it (null when closed).
   QFrame* DropDown();

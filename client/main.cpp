@@ -1,8 +1,6 @@
 // The client program: the connection window first, then the hidden score window, which reads its
 // colours through the connection window's settings file.
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,8 +9,8 @@
 #include <vector>
 
 #include "client_options.h"
-#include "unit1.h"
-#include "unit2.h"
+#include "connection_window.h"
+#include "score_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -29,25 +27,26 @@ int main(int argc, char** argv) {
   }
 
   const QString program_path = QCoreApplication::applicationFilePath();
-  auto form1 = std::make_unique<TForm1>(program_path);
-  auto form2 = std::make_unique<TForm2>(program_path, form1->SettingsFile());
-  form1->SetScoreWindow(form2.get());
-  QObject::connect(form1.get(), &TForm1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  auto connection_window = std::make_unique<ConnectionWindow>(program_path);
+  auto score_window = std::make_unique<ScoreWindow>(program_path, connection_window->SettingsFile());
+  connection_window->SetScoreWindow(score_window.get());
+  QObject::connect(connection_window.get(), &ConnectionWindow::Closed, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
 
-  if (options->seat && !form1->SelectSeat(QString::fromStdString(*options->seat))) {
+  if (options->seat && !connection_window->SelectSeat(QString::fromStdString(*options->seat))) {
     std::fprintf(stderr, "scoreboard-client: no seat %s\n", options->seat->c_str());
     return 2;
   }
-  if (options->connect_address) {
-    form1->Edit1->setText(QString::fromStdString(*options->connect_address));
-  }
-  form1->show();
-  if (options->connect_address) QTimer::singleShot(0, form1.get(), [&] { form1->btnConnect->click(); });
+  if (options->connect_address)
+    connection_window->EnterAddress(QString::fromStdString(*options->connect_address));
+  connection_window->show();
+  if (options->connect_address)
+    QTimer::singleShot(0, connection_window.get(), [&] { connection_window->ToggleConnection(); });
 
   const int status = app.exec();
   // The score window goes first; the connection window's destruction may still close the
   // connection, and its disconnect handling then leaves the score window alone.
-  form2.reset();
-  form1.reset();
+  score_window.reset();
+  connection_window.reset();
   return status;
 }

@@ -35,52 +35,52 @@ void FitFontToHeight(ScoreView& view, ScoreLabel label) {
 
 void LayOutUnitAndScore(ScoreView& view) {
   const UnitAndScoreBoxes boxes = UnitAndScoreGeometry(view.ScreenWidth(), view.ScreenHeight());
-  SetWidth(view, ScoreLabel::Label1, boxes.unit.width);
-  SetWidth(view, ScoreLabel::Label2, boxes.score.width);
-  SetTop(view, ScoreLabel::Label1, boxes.unit.top);
-  SetTop(view, ScoreLabel::Label2, boxes.score.top);
-  SetHeight(view, ScoreLabel::Label1, boxes.unit.height);
-  SetHeight(view, ScoreLabel::Label2, boxes.score.height);
-  FitFontToHeight(view, ScoreLabel::Label2);
-  FitFontToHeight(view, ScoreLabel::Label1);
+  SetWidth(view, ScoreLabel::kUnitName, boxes.unit.width);
+  SetWidth(view, ScoreLabel::kScore, boxes.score.width);
+  SetTop(view, ScoreLabel::kUnitName, boxes.unit.top);
+  SetTop(view, ScoreLabel::kScore, boxes.score.top);
+  SetHeight(view, ScoreLabel::kUnitName, boxes.unit.height);
+  SetHeight(view, ScoreLabel::kScore, boxes.score.height);
+  FitFontToHeight(view, ScoreLabel::kScore);
+  FitFontToHeight(view, ScoreLabel::kUnitName);
 }
 
 void LayOutScoreAlone(ScoreView& view) {
   const LabelBox box = ScoreAloneGeometry(view.ScreenWidth(), view.ScreenHeight());
-  SetWidth(view, ScoreLabel::Label3, box.width);
-  SetTop(view, ScoreLabel::Label3, box.top);
-  SetHeight(view, ScoreLabel::Label3, box.height);
-  FitFontToHeight(view, ScoreLabel::Label3);
+  SetWidth(view, ScoreLabel::kScoreAlone, box.width);
+  SetTop(view, ScoreLabel::kScoreAlone, box.top);
+  SetHeight(view, ScoreLabel::kScoreAlone, box.height);
+  FitFontToHeight(view, ScoreLabel::kScoreAlone);
 }
 
 void ShowSplash(ScoreView& view) {
-  view.SetCaption(ScoreLabel::Label1, {});
-  view.SetCaption(ScoreLabel::Label2, {});
-  view.SetCaption(ScoreLabel::Label3, {});
-  view.SetBackgroundVisible(Background::Image2, true);
+  view.SetCaption(ScoreLabel::kUnitName, {});
+  view.SetCaption(ScoreLabel::kScore, {});
+  view.SetCaption(ScoreLabel::kScoreAlone, {});
+  view.SetBackgroundVisible(Background::kSplash, true);
 }
 
 void ShowResult(ScoreView& view, std::string_view result_text) {
   const std::vector<std::string> fields = SplitResultFields(result_text);
   if (fields.size() < 2) {
-    view.SetBackgroundVisible(Background::Image2, true);
+    view.SetBackgroundVisible(Background::kSplash, true);
     return;
   }
   if (TrimBlanks(fields[0]) == "-1") {
-    view.SetCaption(ScoreLabel::Label3, fields[1]);
-    view.SetCaption(ScoreLabel::Label1, {});
-    view.SetCaption(ScoreLabel::Label2, {});
-    HideBackground(view, Background::Image2);
-    HideBackground(view, Background::Image1);
-    ShowBackground(view, Background::Image3);
+    view.SetCaption(ScoreLabel::kScoreAlone, fields[1]);
+    view.SetCaption(ScoreLabel::kUnitName, {});
+    view.SetCaption(ScoreLabel::kScore, {});
+    HideBackground(view, Background::kSplash);
+    HideBackground(view, Background::kUnitAndScore);
+    ShowBackground(view, Background::kScoreAlone);
     LayOutScoreAlone(view);
   } else {
-    view.SetCaption(ScoreLabel::Label1, fields[0]);
-    view.SetCaption(ScoreLabel::Label2, fields[1]);
-    view.SetCaption(ScoreLabel::Label3, {});
-    HideBackground(view, Background::Image2);
-    HideBackground(view, Background::Image3);
-    ShowBackground(view, Background::Image1);
+    view.SetCaption(ScoreLabel::kUnitName, fields[0]);
+    view.SetCaption(ScoreLabel::kScore, fields[1]);
+    view.SetCaption(ScoreLabel::kScoreAlone, {});
+    HideBackground(view, Background::kSplash);
+    HideBackground(view, Background::kScoreAlone);
+    ShowBackground(view, Background::kUnitAndScore);
     LayOutUnitAndScore(view);
   }
 }

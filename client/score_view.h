@@ -8,8 +8,9 @@
 
 namespace client {
 
-enum class ScoreLabel { Label1, Label2, Label3 };  // unit name, score, score alone
-enum class Background { Image1, Image2, Image3 };  // unit and score, splash, score alone
+enum class ScoreLabel { kUnitName, kScore, kScoreAlone };
+// The splash covers the other two; the score-alone background covers the unit-and-score one.
+enum class Background { kUnitAndScore, kSplash, kScoreAlone };
 
 class ScoreView {
  public:

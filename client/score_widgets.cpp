@@ -68,22 +68,22 @@ QFont ScoreFont(int font_height) {
   return font;
 }
 
-TRzBackground::TRzBackground(QWidget* parent) : QWidget(parent) {
+BackgroundPicture::BackgroundPicture(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TRzBackground::SetPicture(const QImage& picture) {
+void BackgroundPicture::SetPicture(const QImage& picture) {
   picture_ = picture;
   scaled_ = QPixmap();
   update();
 }
 
-void TRzBackground::resizeEvent(QResizeEvent* event) {
+void BackgroundPicture::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   scaled_ = QPixmap();
 }
 
-void TRzBackground::paintEvent(QPaintEvent*) {
+void BackgroundPicture::paintEvent(QPaintEvent*) {
   if (picture_.isNull() || size().isEmpty()) return;
   if (scaled_.size() != size())
     scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -91,28 +91,28 @@ void TRzBackground::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, scaled_);
 }
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
   SetFontHeight(0);
 }
 
-void TLabel::SetCaption(const QString& caption) {
+void CaptionLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   update();
 }
 
-void TLabel::SetFontHeight(int font_height) {
+void CaptionLabel::SetFontHeight(int font_height) {
   font_height_ = font_height;
   paint_font_ = ScoreFont(font_height);
   update();
 }
 
-void TLabel::SetFontColour(colour::Colour c) {
+void CaptionLabel::SetFontColour(colour::Colour c) {
   colour_ = c;
   update();
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void CaptionLabel::paintEvent(QPaintEvent*) {
   if (caption_.isEmpty()) return;
   QPainter painter(this);
   painter.setFont(paint_font_);
@@ -121,15 +121,15 @@ void TLabel::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextExpandTabs, caption_);
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+LogoPicture::LogoPicture(QWidget* parent) : QWidget(parent) {}
 
-void TImage::SetPicture(const QImage& picture) {
+void LogoPicture::SetPicture(const QImage& picture) {
   picture_ = picture;
   scaled_ = QPixmap();
   update();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void LogoPicture::paintEvent(QPaintEvent*) {
   if (picture_.isNull() || size().isEmpty()) return;
   // Scaled once per size, as the backgrounds are: the logo lies over everything, so it is
   // repainted with every reply that changes the screen.
@@ -139,12 +139,12 @@ void TImage::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, scaled_);
 }
 
-void TImage::mousePressEvent(QMouseEvent* event) {
+void LogoPicture::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (OnMouseDown) OnMouseDown(event->buttons(), at.x(), at.y());
 }
 
-void TImage::mouseMoveEvent(QMouseEvent* event) {
+void LogoPicture::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (OnMouseMove) OnMouseMove(event->buttons(), at.x(), at.y());
 }

@@ -12,9 +12,9 @@
 #include "colour_text.h"
 
 // A picture drawn stretched over the whole control, proportions not kept.
-class TRzBackground : public QWidget {
+class BackgroundPicture : public QWidget {
  public:
-  explicit TRzBackground(QWidget* parent);
+  explicit BackgroundPicture(QWidget* parent);
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 
@@ -29,9 +29,9 @@ class TRzBackground : public QWidget {
 
 // Text centred horizontally and placed at the top, on one line per line of text, never wrapped
 // and never interpreted: markup and "&" are drawn as they stand. Only the text is painted.
-class TLabel : public QWidget {
+class CaptionLabel : public QWidget {
  public:
-  explicit TLabel(QWidget* parent);
+  explicit CaptionLabel(QWidget* parent);
 
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
@@ -56,9 +56,9 @@ class TLabel : public QWidget {
 };
 
 // The logo: a picture with transparent parts, stretched to the control.
-class TImage : public QWidget {
+class LogoPicture : public QWidget {
  public:
-  explicit TImage(QWidget* parent);
+  explicit LogoPicture(QWidget* parent);
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 

@@ -27,7 +27,8 @@ class HotKeyRegistrar {
 };
 
 // `on_hotkey` runs on the GUI thread with the atom of the pressed hotkey. Without a display
-// (offscreen) the registrar does nothing.
+// (offscreen) the registrar does nothing. Installs the layout's key names (layout_key_names.h) for
+// the shortcut texts parsed after it.
 std::unique_ptr<HotKeyRegistrar> CreateHotKeyRegistrar(HotKeyRegistrar::Handler on_hotkey);
 
 }  // namespace platform

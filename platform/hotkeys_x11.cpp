@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "hotkeys.h"
-#include "vk_keysyms.h"
+#include "layout_key_names.h"
+#include "shortcut.h"
+#include "x11_keyboard_map.h"
 
 namespace platform {
 namespace {
@@ -21,9 +23,6 @@ namespace {
 constexpr std::uint32_t kNumLockKeysym = 0xff7f;
 constexpr std::uint32_t kAltLeftKeysym = 0xffe9;
 constexpr std::uint32_t kAltRightKeysym = 0xffea;
-constexpr std::uint16_t kModAlt = 1;  // the registration's modifier mask bits
-constexpr std::uint16_t kModControl = 2;
-constexpr std::uint16_t kModShift = 4;
 
 xcb_connection_t* QtConnection() {
   if (qGuiApp == nullptr) return nullptr;
@@ -44,14 +43,13 @@ class KeyboardMap {
  public:
   explicit KeyboardMap(xcb_connection_t* connection) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    min_keycode_ = setup->min_keycode;
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
     auto* mapping = xcb_get_keyboard_mapping_reply(
         connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
     if (mapping != nullptr) {
-      per_keycode_ = mapping->keysyms_per_keycode;
       const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
-      keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(mapping));
+      keys_ = X11KeyboardMap(setup->min_keycode, mapping->keysyms_per_keycode,
+                             {syms, syms + xcb_get_keyboard_mapping_keysyms_length(mapping)});
       std::free(mapping);
     }
     auto* modifiers =
@@ -64,8 +62,8 @@ class KeyboardMap {
           const xcb_keycode_t code = codes[modifier * per_modifier + i];
           if (code == 0) continue;
           const auto bit = static_cast<std::uint16_t>(1u << modifier);
-          if (HasKeysym(code, kNumLockKeysym)) num_lock_mask_ = bit;
-          if (modifier >= 3 && (HasKeysym(code, kAltLeftKeysym) || HasKeysym(code, kAltRightKeysym)) &&
+          if (keys_.HasKeysym(code, kNumLockKeysym)) num_lock_mask_ = bit;
+          if (modifier >= 3 && (keys_.HasKeysym(code, kAltLeftKeysym) || keys_.HasKeysym(code, kAltRightKeysym)) &&
               alt_mask_ == 0)
             alt_mask_ = bit;
         }
@@ -75,29 +73,15 @@ class KeyboardMap {
     if (alt_mask_ == 0) alt_mask_ = XCB_MOD_MASK_1;
   }
 
-  // The first keycode that carries `keysym` in any column; 0 when none does.
-  xcb_keycode_t KeycodeOf(std::uint32_t keysym) const {
-    if (keysym == 0 || per_keycode_ == 0) return 0;
-    for (std::size_t i = 0; i < keysyms_.size(); ++i)
-      if (keysyms_[i] == keysym) return static_cast<xcb_keycode_t>(min_keycode_ + i / per_keycode_);
-    return 0;
+  xcb_keycode_t KeycodeOfVirtualKey(std::uint16_t vk) const {
+    return static_cast<xcb_keycode_t>(keys_.KeycodeOfVirtualKey(vk));
   }
 
   std::uint16_t num_lock_mask() const { return num_lock_mask_; }
   std::uint16_t alt_mask() const { return alt_mask_; }
 
  private:
-  bool HasKeysym(xcb_keycode_t code, std::uint32_t keysym) const {
-    if (code < min_keycode_ || per_keycode_ == 0) return false;
-    const std::size_t first = static_cast<std::size_t>(code - min_keycode_) * per_keycode_;
-    for (std::size_t i = first; i < first + per_keycode_ && i < keysyms_.size(); ++i)
-      if (keysyms_[i] == keysym) return true;
-    return false;
-  }
-
-  xcb_keycode_t min_keycode_ = 0;
-  std::size_t per_keycode_ = 0;
-  std::vector<xcb_keysym_t> keysyms_;
+  X11KeyboardMap keys_;
   std::uint16_t num_lock_mask_ = 0;
   std::uint16_t alt_mask_ = 0;
 };
@@ -125,8 +109,7 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
 
   void Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) override {
     // Like a second registration of one identifier, or of one combination, on one window: refused.
-    const Grab grab{atom, keyboard_.KeycodeOf(static_cast<std::uint32_t>(KeysymOfVirtualKey(vk))),
-                    XModifiers(modifiers)};
+    const Grab grab{atom, keyboard_.KeycodeOfVirtualKey(vk), XModifiers(modifiers)};
     if (grab.keycode == 0) return;
     for (const Grab& held : grabs_)
       if (held.atom == atom || (held.keycode == grab.keycode && held.modifiers == grab.modifiers)) return;
@@ -195,9 +178,9 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
 
   std::uint16_t XModifiers(std::uint16_t modifiers) const {
     std::uint16_t mask = 0;
-    if (modifiers & kModShift) mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & kModControl) mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & kModAlt) mask |= keyboard_.alt_mask();
+    if (modifiers & shortcut::kModShift) mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & shortcut::kModControl) mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & shortcut::kModAlt) mask |= keyboard_.alt_mask();
     return mask;
   }
 
@@ -249,6 +232,9 @@ HotKeyAtom AddHotKeyAtom(const std::string& name) {
 }
 
 std::unique_ptr<HotKeyRegistrar> CreateHotKeyRegistrar(HotKeyRegistrar::Handler on_hotkey) {
+  // Whoever registers hotkeys parses their key texts next: keys outside the notation's table
+  // take their names from the layout, as they do for SendKey.
+  shortcut::SetKeyNameProvider(&LayoutKeyNames());
   xcb_connection_t* connection = QtConnection();
   if (connection == nullptr || QCoreApplication::instance() == nullptr)
     return std::make_unique<NullRegistrar>();

@@ -6,19 +6,14 @@
 #include "access_setting.h"
 #include "key_press.h"
 #include "key_sink.h"
-
-#ifdef _WIN32
 #include "layout_key_names.h"
-#endif
 
 extern "C" int32_t PUBLICS_CALL SendKey(const char* key_text, const char* access_text) {
   try {
-#ifdef _WIN32
-    // Keys outside the notation's fixed table are named by the keyboard layout, once per process.
+    // Keys outside the notation's fixed table are named by the keyboard layout.
     static const bool layout_names_installed =
-        (shortcut::SetKeyNameProvider(&publics::LayoutKeyNames()), true);
+        (shortcut::SetKeyNameProvider(&platform::LayoutKeyNames()), true);
     (void)layout_names_installed;
-#endif
     return publics::SendKeyThrough(key_text, access_text, publics::AccessSetting(),
                                    platform::OpenSystemKeySink);
   } catch (...) {

@@ -6,6 +6,12 @@
 
 namespace server {
 
+DisplayMode DisplayModeOf(std::string_view mode_text) {
+  if (mode_text == "A") return DisplayMode::Splash;
+  if (mode_text == "B") return DisplayMode::Results;
+  return DisplayMode::None;
+}
+
 bool IsAllDigits(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -56,14 +62,14 @@ std::string ResultTextOf(std::string_view line, ResultTextChoice choice) {
   return text;
 }
 
-std::optional<std::string> AnswerPoll(std::string_view poll, std::string_view display_mode,
+std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
                                       const std::optional<std::string>& seat_text, const ResultTable& table,
                                       ResultTextChoice choice) {
   // A poll without its seat byte has no room for a reply code in the replies built from it;
   // the screens never send one, and it gets no answer.
   if (poll.size() < wire::kSignatureLength + 1) return std::nullopt;
-  if (display_mode == kSplashMode) return wire::BuildSplashReply(poll);
-  if (display_mode != kResultMode) return std::nullopt;
+  if (mode == DisplayMode::Splash) return wire::BuildSplashReply(poll);
+  if (mode != DisplayMode::Results) return std::nullopt;
 
   const std::string_view seat = TrimControls(seat_text ? std::string_view(*seat_text) : std::string_view());
   if (seat.empty() || !IsAllDigits(seat)) return std::nullopt;

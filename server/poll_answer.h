@@ -11,10 +11,11 @@
 
 namespace server {
 
-// The display modes that lead to answers; every other mode text, the empty one included, leads
-// to none.
-inline constexpr std::string_view kSplashMode = "A";
-inline constexpr std::string_view kResultMode = "B";
+// What polls are answered with: nothing, a splash reply, or the seat's line of the result table.
+enum class DisplayMode { None, Splash, Results };
+
+// The mode a hotkey's stored mode text sets: "A" splash, "B" results, any other text none.
+DisplayMode DisplayModeOf(std::string_view mode_text);
 
 // Which name goes with the score.
 enum class ResultTextChoice { UnitName, SecondName, ScoreOnly };
@@ -35,7 +36,7 @@ std::string ResultTextOf(std::string_view line, ResultTextChoice choice);
 
 // The reply to `poll` (whole, with its signature), or nullopt when none is sent. `seat_text` is
 // that of the polling connection's first seat record, nullopt when it has none.
-std::optional<std::string> AnswerPoll(std::string_view poll, std::string_view display_mode,
+std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
                                       const std::optional<std::string>& seat_text, const ResultTable& table,
                                       ResultTextChoice choice);
 

@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "raw_peer.h"
 #include "wait.h"
+#include "window_kind.h"
 #include "x11_tools.h"
 #include "xvfb.h"
 
@@ -145,8 +146,8 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
   WriteFile(folder_ / "scoreboard-client.ini",
             ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=$0000FF00\r\n")));
   StartConnected();
-  const QRect unit_area(8, 54, 1014, 122);    // Label1 on 1024 x 768
-  const QRect lower_area(0, 490, 1024, 180);  // below the logo, inside Label2 and Label3
+  const QRect unit_area(8, 54, 1014, 122);    // the unit name label on 1024 x 768
+  const QRect lower_area(0, 490, 1024, 180);  // below the logo, inside both score labels
 
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   QImage shot = ScreenWhen([](const QImage& s) { return CornerHue(s) == Hue::Red; });
@@ -168,6 +169,19 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
   EXPECT_EQ(CornerHue(shot), Hue::Green);
   EXPECT_GT(CountNear(shot, lower_area, QColor(255, 0, 0)), 200);
   EXPECT_EQ(CountNear(shot, unit_area, QColor(255, 0, 0)), 0);
+}
+
+// The score window is part of the screen program, not a task of its own: window managers keep it
+// out of the taskbar and the window switcher.
+TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
+  StartConnected();
+  Answer(ReplyTo('2', 10, std::string(1, '\0')));
+  std::optional<WindowKind> kind;
+  ASSERT_TRUE(WaitUntil([&] { return (kind = KindOfWindow(x_.display(), "Form2")).has_value(); }, 15s));
+  ASSERT_FALSE(kind->types.empty());
+  EXPECT_EQ(kind->types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
+  EXPECT_TRUE(kind->transient);
+  EXPECT_EQ(WindowGeometry(x_.display(), "Form2"), QRect(0, 0, 1024, 768));
 }
 
 TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {

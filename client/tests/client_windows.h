@@ -3,11 +3,12 @@
 #pragma once
 
 #include <QFile>
+#include <QPushButton>
 
 #include <memory>
 
-#include "unit1.h"
-#include "unit2.h"
+#include "connection_window.h"
+#include "score_window.h"
 #include "widget_support.h"
 
 namespace client::testing_support {
@@ -15,17 +16,21 @@ namespace client::testing_support {
 struct ClientWindows {
   explicit ClientWindows(const std::string& program_path) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(program_path));
-    form1 = std::make_unique<TForm1>(path);
-    form2 = std::make_unique<TForm2>(path, form1->SettingsFile());
-    form1->SetScoreWindow(form2.get());
+    connection = std::make_unique<ConnectionWindow>(path);
+    score = std::make_unique<ScoreWindow>(path, connection->SettingsFile());
+    connection->SetScoreWindow(score.get());
   }
   // The program's end: the score window goes first.
   ~ClientWindows() {
-    form2.reset();
-    form1.reset();
+    score.reset();
+    connection.reset();
   }
-  std::unique_ptr<TForm1> form1;
-  std::unique_ptr<TForm2> form2;
+  std::unique_ptr<ConnectionWindow> connection;
+  std::unique_ptr<ScoreWindow> score;
 };
+
+inline QPushButton* ConnectButton(const ConnectionWindow& window) {
+  return Find<QPushButton>(window, "connect_button");
+}
 
 }  // namespace client::testing_support

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client_windows.h"
-#include "unit3.h"
+#include "colour_dialog.h"
 
 namespace client {
 namespace {
@@ -16,19 +16,32 @@ using namespace testing_support;
 
 constexpr colour::Colour kRed = 0x000000FF;
 
-// Opens the dialog as a double click on Label3 does, runs `inside` on it while it is open, and
+// Opens the dialog as a double click on the seat caption does, runs `inside` on it while it is open, and
 // returns once it has closed.
-void WithDialog(TForm1& form1, std::function<void(TForm3&)> inside) {
+void WithDialog(ConnectionWindow& window, std::function<void(ColourDialog&)> inside) {
   WhenModal([inside = std::move(inside)](QWidget* modal) {
-    auto* dialog = dynamic_cast<TForm3*>(modal);
+    auto* dialog = dynamic_cast<ColourDialog*>(modal);
     if (!dialog) return false;
     inside(*dialog);
     return true;
   });
-  form1.Label3DblClick();
+  window.OpenColourDialog();
 }
 
-void PickCell(TRzColorEdit& edit, int row, int column) {
+ColourEdit* UnitEdit(ColourDialog& dialog) {
+  return Find<ColourEdit>(dialog, "unit_colour_edit");
+}
+ColourEdit* ScoreEdit(ColourDialog& dialog) {
+  return Find<ColourEdit>(dialog, "score_colour_edit");
+}
+QPushButton* SaveButton(ColourDialog& dialog) {
+  return Find<QPushButton>(dialog, "save_button");
+}
+QPushButton* CancelButton(ColourDialog& dialog) {
+  return Find<QPushButton>(dialog, "cancel_button");
+}
+
+void PickCell(ColourEdit& edit, int row, int column) {
   QFrame* palette = edit.DropDown();
   ASSERT_TRUE(palette);
   auto* cell = palette->findChild<QToolButton*>(QStringLiteral("Cell%1_%2").arg(row).arg(column));
@@ -40,7 +53,7 @@ void PickCell(TRzColorEdit& edit, int row, int column) {
 class ColourDialogTest : public testing::Test {
  protected:
   void Start() { windows_ = std::make_unique<ClientWindows>(folder_.program()); }
-  TForm2& form2() { return *windows_->form2; }
+  ScoreWindow& score() { return *windows_->score; }
 
   ProgramFolder folder_;
   std::unique_ptr<ClientWindows> windows_;
@@ -50,41 +63,41 @@ TEST_F(ColourDialogTest, OpensWithTheColoursInUseAndSavesThemByName) {
   folder_.WriteSettings("[设置]\r\n单位字体颜色=$000000\r\n分数字体颜色=$FF\r\n");
   Start();
   bool was_open = false;
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
     was_open = true;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置"));
     EXPECT_EQ(dialog.size(), QSize(294, 128));
-    EXPECT_EQ(dialog.RzColorEdit1->SelectedColor(), colour::clBlack);
-    EXPECT_EQ(dialog.RzColorEdit2->SelectedColor(), kRed);
-    dialog.BitBtn1->click();
+    EXPECT_EQ(dialog.UnitColour(), colour::clBlack);
+    EXPECT_EQ(dialog.ScoreColour(), kRed);
+    SaveButton(dialog)->click();
   });
   EXPECT_TRUE(was_open);
   const QString settings = folder_.ReadSettings();
   EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=clBlack"))) << settings.toStdString();
   EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clRed"))) << settings.toStdString();
   // After a save the score alone takes the score colour.
-  EXPECT_EQ(form2().Label3->FontColour(), kRed);
+  EXPECT_EQ(score().Label(ScoreLabel::kScoreAlone)->FontColour(), kRed);
 }
 
 TEST_F(ColourDialogTest, PaletteCellsPickTheirColours) {
   Start();
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
-    PickCell(*dialog.RzColorEdit1, 0, 1);
-    PickCell(*dialog.RzColorEdit2, 1, 2);
-    dialog.BitBtn1->click();
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+    PickCell(*UnitEdit(dialog), 0, 1);
+    PickCell(*ScoreEdit(dialog), 1, 2);
+    SaveButton(dialog)->click();
   });
   const QString settings = folder_.ReadSettings();
   EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=$00003399"))) << settings.toStdString();
   EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clOlive"))) << settings.toStdString();
-  EXPECT_EQ(form2().Label1->FontColour(), 0x00003399u);
-  EXPECT_EQ(form2().Label2->FontColour(), 0x00008080u);
-  EXPECT_EQ(form2().Label3->FontColour(), 0x00008080u);
+  EXPECT_EQ(score().UnitColour(), 0x00003399u);
+  EXPECT_EQ(score().ScoreColour(), 0x00008080u);
+  EXPECT_EQ(score().Label(ScoreLabel::kScoreAlone)->FontColour(), 0x00008080u);
 }
 
 TEST_F(ColourDialogTest, PaletteHasFortyHintedCellsInEightColumns) {
   Start();
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
-    QFrame* palette = dialog.RzColorEdit1->DropDown();
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+    QFrame* palette = UnitEdit(dialog)->DropDown();
     for (int row = 0; row < 5; ++row)
       for (int column = 0; column < 8; ++column) {
         auto* cell = palette->findChild<QToolButton*>(QStringLiteral("Cell%1_%2").arg(row).arg(column));
@@ -94,10 +107,10 @@ TEST_F(ColourDialogTest, PaletteHasFortyHintedCellsInEightColumns) {
     EXPECT_EQ(palette->findChildren<QToolButton*>().size(), 40);
     palette->close();
     // A selection that is no cell of the palette stays as it is.
-    dialog.RzColorEdit2->SetSelectedColor(colour::clBtnFace);
-    dialog.RzColorEdit2->DropDown()->close();
-    EXPECT_EQ(dialog.RzColorEdit2->SelectedColor(), colour::clBtnFace);
-    dialog.BitBtn2->click();
+    ScoreEdit(dialog)->SetSelectedColour(colour::clBtnFace);
+    ScoreEdit(dialog)->DropDown()->close();
+    EXPECT_EQ(dialog.ScoreColour(), colour::clBtnFace);
+    CancelButton(dialog)->click();
   });
 }
 
@@ -105,38 +118,38 @@ TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
   const QString before = "[设置]\r\n单位字体颜色=$FF\r\n";
   folder_.WriteSettings(before);
   Start();
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
-    PickCell(*dialog.RzColorEdit1, 4, 7);
-    dialog.BitBtn2->click();
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+    PickCell(*UnitEdit(dialog), 4, 7);
+    CancelButton(dialog)->click();
   });
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
-    EXPECT_EQ(dialog.RzColorEdit1->SelectedColor(), kRed);  // opened anew with the colours in use
-    PickCell(*dialog.RzColorEdit1, 4, 7);
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+    EXPECT_EQ(dialog.UnitColour(), kRed);  // opened anew with the colours in use
+    PickCell(*UnitEdit(dialog), 4, 7);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());  // Esc presses neither button
-    dialog.RzColorEdit1->setFocus();
-    QTest::keyClick(dialog.RzColorEdit1, Qt::Key_Return);
+    UnitEdit(dialog)->setFocus();
+    QTest::keyClick(UnitEdit(dialog), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());  // nor does Enter away from them
     dialog.close();                   // the close box
   });
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
-    PickCell(*dialog.RzColorEdit1, 4, 7);
-    dialog.BitBtn2->setFocus();
-    QTest::keyClick(dialog.BitBtn2, Qt::Key_Return);  // Enter on a focused button presses it
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+    PickCell(*UnitEdit(dialog), 4, 7);
+    CancelButton(dialog)->setFocus();
+    QTest::keyClick(CancelButton(dialog), Qt::Key_Return);  // Enter on a focused button presses it
     EXPECT_FALSE(dialog.isVisible());
   });
   EXPECT_EQ(folder_.ReadSettings(), before);
-  EXPECT_EQ(form2().Label1->FontColour(), kRed);
-  EXPECT_EQ(form2().Label3->FontColour(), kRed);
+  EXPECT_EQ(score().UnitColour(), kRed);
+  EXPECT_EQ(score().Label(ScoreLabel::kScoreAlone)->FontColour(), kRed);
 }
 
 TEST_F(ColourDialogTest, UnreadableColourOpensWithTheDesignColours) {
   folder_.WriteSettings("[设置]\r\n单位字体颜色=red\r\n分数字体颜色=clBlue\r\n");
   Start();
-  WithDialog(*windows_->form1, [&](TForm3& dialog) {
-    EXPECT_EQ(dialog.RzColorEdit1->SelectedColor(), colour::clBlack);
-    EXPECT_EQ(dialog.RzColorEdit2->SelectedColor(), colour::clWindowText);
-    dialog.BitBtn1->click();
+  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+    EXPECT_EQ(dialog.UnitColour(), colour::clBlack);
+    EXPECT_EQ(dialog.ScoreColour(), colour::clWindowText);
+    SaveButton(dialog)->click();
   });
   const QString settings = folder_.ReadSettings();
   EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=clBlack")));
@@ -148,16 +161,16 @@ TEST(ColourDialogWriteFailureTest, FailedSaveIsShownAndTheDialogStaysOpen) {
   const std::string program = dir / "missing/scoreboard-client";
   ClientWindows windows(program);
   ErrorBoxCatcher errors;
-  WithDialog(*windows.form1, [&](TForm3& dialog) {
-    PickCell(*dialog.RzColorEdit1, 2, 0);  // clRed
-    dialog.BitBtn1->click();
+  WithDialog(*windows.connection, [&](ColourDialog& dialog) {
+    PickCell(*UnitEdit(dialog), 2, 0);  // clRed
+    SaveButton(dialog)->click();
     EXPECT_EQ(errors.count, 1);
     EXPECT_EQ(errors.text,
               QString::fromStdString("Unable to write to " + dir / "missing/scoreboard-client.ini."));
     EXPECT_TRUE(dialog.isVisible());
-    dialog.BitBtn2->click();
+    CancelButton(dialog)->click();
   });
-  EXPECT_EQ(windows.form2->Label1->FontColour(), colour::clBlack);
+  EXPECT_EQ(windows.score->UnitColour(), colour::clBlack);
 }
 
 }  // namespace

@@ -32,21 +32,21 @@ class ConnectionWindowTest : public testing::Test {
 
   void Start() {
     windows_ = std::make_unique<ClientWindows>(folder_.program());
-    form1().ClientS->SetPort(server_.serverPort());
+    window().SetServerPort(server_.serverPort());
   }
 
-  TForm1& form1() { return *windows_->form1; }
-  TForm2& form2() { return *windows_->form2; }
-  QString Status() { return form1().StatusB->currentMessage(); }
+  ConnectionWindow& window() { return *windows_->connection; }
+  ScoreWindow& score() { return *windows_->score; }
+  QString Status() { return window().StatusText(); }
 
   // Clicks connect with `address` and seat `seat`, and takes the server's side of the connection.
   QTcpSocket* Connect(const QString& address = "127.0.0.1", const QString& seat = "3") {
-    form1().Edit1->setText(address);
-    EXPECT_TRUE(form1().SelectSeat(seat));
-    form1().btnConnect->click();
+    window().EnterAddress(address);
+    EXPECT_TRUE(window().SelectSeat(seat));
+    ConnectButton(window())->click();
     if (!Pump([&] { return server_.hasPendingConnections(); })) return nullptr;
     QTcpSocket* peer = server_.nextPendingConnection();
-    EXPECT_TRUE(Pump([&] { return form1().ClientS->Active(); }));
+    EXPECT_TRUE(Pump([&] { return window().State() == ConnectionState::kConnected; }));
     return peer;
   }
 
@@ -66,36 +66,37 @@ class ConnectionWindowTest : public testing::Test {
 };
 
 TEST_F(ConnectionWindowTest, CreationSetsCaptionsSeatsAndPort) {
-  EXPECT_EQ(form1().windowTitle(), kTitle);
-  EXPECT_EQ(form1().btnConnect->text(), kConnect);
-  EXPECT_EQ(form1().Label1->text(), QStringLiteral("服务器地址："));
-  EXPECT_EQ(form1().Label3->text(), QStringLiteral("座位号："));
-  EXPECT_EQ(form1().BitBtn2->text(), QStringLiteral("退出"));
-  ASSERT_EQ(form1().ComboBox1->count(), 5);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(form1().ComboBox1->itemText(i), QString::number(i + 1));
-  EXPECT_EQ(form1().ComboBox1->currentIndex(), 0);
-  EXPECT_EQ(form1().size(), QSize(311, 98));
-  EXPECT_TRUE(form1().windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_FALSE(form2().isVisible());
+  EXPECT_EQ(window().windowTitle(), kTitle);
+  EXPECT_EQ(ConnectButton(window())->text(), kConnect);
+  EXPECT_EQ(Find<QLabel>(window(), "address_caption")->text(), QStringLiteral("服务器地址："));
+  EXPECT_EQ(Find<QLabel>(window(), "seat_caption")->text(), QStringLiteral("座位号："));
+  EXPECT_EQ(Find<QPushButton>(window(), "close_button")->text(), QStringLiteral("退出"));
+  ASSERT_EQ(Find<QComboBox>(window(), "seat_box")->count(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Find<QComboBox>(window(), "seat_box")->itemText(i), QString::number(i + 1));
+  EXPECT_EQ(Find<QComboBox>(window(), "seat_box")->currentIndex(), 0);
+  EXPECT_EQ(window().size(), QSize(311, 98));
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(score().isVisible());
 
   ClientWindows fresh(folder_.program());
-  EXPECT_EQ(fresh.form1->ClientS->Port(), 6688);
+  EXPECT_EQ(fresh.connection->ServerPort(), 6688);
 }
 
 TEST_F(ConnectionWindowTest, CreationReadsTheSavedAddress) {
   windows_.reset();
   folder_.WriteSettings("[网络]\r\n服务地址=10.1.2.3\r\n");
   Start();
-  EXPECT_EQ(form1().Edit1->text(), QStringLiteral("10.1.2.3"));
-  EXPECT_EQ(form1().ClientS->Address(), "10.1.2.3");
+  EXPECT_EQ(window().AddressText(), QStringLiteral("10.1.2.3"));
+  EXPECT_EQ(window().ServerAddress(), "10.1.2.3");
 }
 
 TEST_F(ConnectionWindowTest, ConnectRegistersAndSavesTheAddress) {
   QTcpSocket* peer = Connect(" 127.0.0.1 ", "3");
   ASSERT_TRUE(peer);
   EXPECT_EQ(Take(peer, 18), Register('3'));
-  EXPECT_EQ(form1().windowTitle(), QStringLiteral("比分显示终端 - 已接入第3号屏"));
-  EXPECT_EQ(form1().btnConnect->text(), kDisconnect);
+  EXPECT_EQ(window().windowTitle(), QStringLiteral("比分显示终端 - 已接入第3号屏"));
+  EXPECT_EQ(ConnectButton(window())->text(), kDisconnect);
   EXPECT_EQ(Status(), QStringLiteral("3 号屏已连接到服务器。"));
   EXPECT_TRUE(folder_.ReadSettings().contains(QStringLiteral("服务地址=127.0.0.1")));
 }
@@ -109,11 +110,11 @@ TEST_F(ConnectionWindowTest, PollsEveryTickWhileConnected) {
 }
 
 TEST_F(ConnectionWindowTest, SecondClickWhileConnectingMakesNoSecondConnection) {
-  form1().Edit1->setText("127.0.0.1");
-  form1().btnConnect->click();
-  form1().btnConnect->click();
-  ASSERT_TRUE(Pump([&] { return form1().ClientS->Active(); }));
-  form1().btnConnect->click();  // now disconnects
+  window().EnterAddress("127.0.0.1");
+  ConnectButton(window())->click();
+  ConnectButton(window())->click();
+  ASSERT_TRUE(Pump([&] { return window().State() == ConnectionState::kConnected; }));
+  ConnectButton(window())->click();  // now disconnects
   PumpFor(300ms);
   ASSERT_TRUE(server_.nextPendingConnection());
   EXPECT_FALSE(server_.hasPendingConnections());
@@ -123,12 +124,12 @@ TEST_F(ConnectionWindowTest, ClickWhileConnectedLeavesWithTheSeatOfTheConnection
   QTcpSocket* peer = Connect("127.0.0.1", "2");
   ASSERT_TRUE(peer);
   EXPECT_EQ(Take(peer, 18), Register('2'));
-  form1().SelectSeat("5");
-  form1().btnConnect->click();
+  window().SelectSeat("5");
+  ConnectButton(window())->click();
   // The disconnect is handled before the click returns.
-  EXPECT_FALSE(form1().ClientS->Active());
-  EXPECT_EQ(form1().btnConnect->text(), kConnect);
-  EXPECT_EQ(form1().windowTitle(), kTitle);
+  EXPECT_NE(window().State(), ConnectionState::kConnected);
+  EXPECT_EQ(ConnectButton(window())->text(), kConnect);
+  EXPECT_EQ(window().windowTitle(), kTitle);
   EXPECT_EQ(Status(), QStringLiteral("2 号屏已与服务器断开。"));
   std::string rest;
   Pump([&] {
@@ -142,17 +143,17 @@ TEST_F(ConnectionWindowTest, RepliesAndRostersReachTheirPlaces) {
   QTcpSocket* peer = Connect();
   ASSERT_TRUE(peer);
   Send(peer, Reply(10));
-  ASSERT_TRUE(Pump([&] { return form2().isVisible(); }));
-  EXPECT_FALSE(form2().Image2->isHidden());
+  ASSERT_TRUE(Pump([&] { return score().isVisible(); }));
+  EXPECT_FALSE(!score().BackgroundVisible(Background::kSplash));
 
   Send(peer, Result("\xB1\xB1\xBE\xA9\xB6\xD3,95"));  // GBK
-  ASSERT_TRUE(Pump([&] { return !form2().Label2->Caption().isEmpty(); }));
-  EXPECT_EQ(form2().Label1->Caption(), QStringLiteral("北京队"));
-  EXPECT_EQ(form2().Label2->Caption(), QStringLiteral("95"));
+  ASSERT_TRUE(Pump([&] { return !score().Label(ScoreLabel::kScore)->Caption().isEmpty(); }));
+  EXPECT_EQ(score().Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("北京队"));
+  EXPECT_EQ(score().Label(ScoreLabel::kScore)->Caption(), QStringLiteral("95"));
 
   Send(peer, RosterHeader(2) + RosterEntry("3", 7) + RosterEntry("1", 9));
-  ASSERT_TRUE(Pump([&] { return form1().Roster()->size() == 2; }));
-  EXPECT_EQ((*form1().Roster())[1].seat_text(), "1");
+  ASSERT_TRUE(Pump([&] { return window().Roster()->size() == 2; }));
+  EXPECT_EQ((*window().Roster())[1].seat_text(), "1");
 }
 
 TEST_F(ConnectionWindowTest, ServerClosingTheConnectionResetsEverything) {
@@ -160,49 +161,49 @@ TEST_F(ConnectionWindowTest, ServerClosingTheConnectionResetsEverything) {
   ASSERT_TRUE(peer);
   Send(peer, RosterHeader(1) + RosterEntry("3", 7));
   Send(peer, Result("Team A,95"));
-  ASSERT_TRUE(Pump([&] { return form2().isVisible() && form1().Roster()->size() == 1; }));
+  ASSERT_TRUE(Pump([&] { return score().isVisible() && window().Roster()->size() == 1; }));
   peer->close();
-  ASSERT_TRUE(Pump([&] { return !form1().ClientS->Active(); }));
-  EXPECT_EQ(form1().btnConnect->text(), kConnect);
-  EXPECT_EQ(form1().windowTitle(), kTitle);
-  EXPECT_EQ(form1().Roster()->size(), 0u);
-  EXPECT_FALSE(form2().isVisible());
-  EXPECT_TRUE(form2().Label1->Caption().isEmpty());
-  EXPECT_TRUE(form2().Label2->Caption().isEmpty());
+  ASSERT_TRUE(Pump([&] { return window().State() != ConnectionState::kConnected; }));
+  EXPECT_EQ(ConnectButton(window())->text(), kConnect);
+  EXPECT_EQ(window().windowTitle(), kTitle);
+  EXPECT_EQ(window().Roster()->size(), 0u);
+  EXPECT_FALSE(score().isVisible());
+  EXPECT_TRUE(score().Label(ScoreLabel::kUnitName)->Caption().isEmpty());
+  EXPECT_TRUE(score().Label(ScoreLabel::kScore)->Caption().isEmpty());
   EXPECT_EQ(Status(), QStringLiteral("3 号屏已与服务器断开。"));
   // Backgrounds stay as they were.
-  EXPECT_FALSE(form2().Image1->isHidden());
-  EXPECT_TRUE(form2().Image2->isHidden());
+  EXPECT_FALSE(!score().BackgroundVisible(Background::kUnitAndScore));
+  EXPECT_TRUE(!score().BackgroundVisible(Background::kSplash));
 }
 
 TEST_F(ConnectionWindowTest, BlankAddressOnlyAsksForOne) {
-  form1().Edit1->setText("   ");
-  form1().btnConnect->click();
+  window().EnterAddress("   ");
+  ConnectButton(window())->click();
   EXPECT_EQ(Status(), QStringLiteral("请输入服务器的IP地址!"));
-  EXPECT_FALSE(form1().ClientS->Connecting());
-  EXPECT_FALSE(form1().ClientS->Active());
+  EXPECT_NE(window().State(), ConnectionState::kConnecting);
+  EXPECT_NE(window().State(), ConnectionState::kConnected);
 }
 
 TEST_F(ConnectionWindowTest, AddressThatIsNotNumericStartsNothing) {
   for (const char* address : {"localhost", "1.2.3", "10.0.0.300"}) {
-    form1().Edit1->setText(address);
-    form1().btnConnect->click();
+    window().EnterAddress(address);
+    ConnectButton(window())->click();
     EXPECT_EQ(Status(), QStringLiteral("连接服务器时出错，请检查服务器地址和网络后重试。")) << address;
-    EXPECT_FALSE(form1().ClientS->Connecting());
+    EXPECT_NE(window().State(), ConnectionState::kConnecting);
   }
-  EXPECT_EQ(form1().btnConnect->text(), kConnect);
+  EXPECT_EQ(ConnectButton(window())->text(), kConnect);
 }
 
 TEST_F(ConnectionWindowTest, RefusedConnectionShowsTheErrorAndStaysReady) {
   server_.close();
-  form1().Edit1->setText("127.0.0.1");
-  form1().btnConnect->click();
-  ASSERT_TRUE(Pump([&] { return !form1().ClientS->Connecting(); }));
+  window().EnterAddress("127.0.0.1");
+  ConnectButton(window())->click();
+  ASSERT_TRUE(Pump([&] { return window().State() != ConnectionState::kConnecting; }));
   EXPECT_EQ(Status(), QStringLiteral("连接服务器时出错，请检查服务器地址和网络后重试。"));
-  EXPECT_EQ(form1().btnConnect->text(), kConnect);
+  EXPECT_EQ(ConnectButton(window())->text(), kConnect);
   // Ready for another click.
   ASSERT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-  form1().ClientS->SetPort(server_.serverPort());
+  window().SetServerPort(server_.serverPort());
   EXPECT_TRUE(Connect());
 }
 
@@ -211,15 +212,15 @@ TEST_F(ConnectionWindowTest, HotKeyHidesTheScoreWindowAndLeaves) {
   ASSERT_TRUE(peer);
   EXPECT_EQ(Take(peer, 18), Register('3'));
   Send(peer, Reply(10));
-  ASSERT_TRUE(Pump([&] { return form2().isVisible(); }));
+  ASSERT_TRUE(Pump([&] { return score().isVisible(); }));
 
-  form1().HotKey(form1().HotKeyAtom() + 1);  // another hotkey's identifier
-  EXPECT_TRUE(form2().isVisible());
-  EXPECT_TRUE(form1().ClientS->Active());
+  window().HotKeyPressed(window().HotKeyAtom() + 1);  // another hotkey's identifier
+  EXPECT_TRUE(score().isVisible());
+  EXPECT_EQ(window().State(), ConnectionState::kConnected);
 
-  form1().HotKey(form1().HotKeyAtom());
-  EXPECT_FALSE(form2().isVisible());
-  EXPECT_FALSE(form1().ClientS->Active());
+  window().HotKeyPressed(window().HotKeyAtom());
+  EXPECT_FALSE(score().isVisible());
+  EXPECT_NE(window().State(), ConnectionState::kConnected);
   std::string rest;
   Pump([&] {
     rest += peer->readAll().toStdString();
@@ -229,12 +230,12 @@ TEST_F(ConnectionWindowTest, HotKeyHidesTheScoreWindowAndLeaves) {
 }
 
 TEST_F(ConnectionWindowTest, HotKeyWhileDisconnectedOnlyHides) {
-  form2().ShowWindow();
-  form1().HotKey(form1().HotKeyAtom());
-  EXPECT_FALSE(form2().isVisible());
-  EXPECT_FALSE(form1().ClientS->Connecting());
-  form1().HotKey(form1().HotKeyAtom());
-  EXPECT_FALSE(form2().isVisible());
+  score().ShowWindow();
+  window().HotKeyPressed(window().HotKeyAtom());
+  EXPECT_FALSE(score().isVisible());
+  EXPECT_NE(window().State(), ConnectionState::kConnecting);
+  window().HotKeyPressed(window().HotKeyAtom());
+  EXPECT_FALSE(score().isVisible());
   EXPECT_TRUE(Status().isEmpty());
 }
 
@@ -242,15 +243,15 @@ TEST_F(ConnectionWindowTest, ClosingWritesTheAddressAndLeavingWaitsForTheEnd) {
   QTcpSocket* peer = Connect("127.0.0.1", "4");
   ASSERT_TRUE(peer);
   EXPECT_EQ(Take(peer, 18), Register('4'));
-  form1().Edit1->setText(" 127.0.0.9 ");
+  window().EnterAddress(" 127.0.0.9 ");
   bool closed = false;
-  QObject::connect(&form1(), &TForm1::Closed, [&] { closed = true; });
-  form1().close();
+  QObject::connect(&window(), &ConnectionWindow::Closed, [&] { closed = true; });
+  window().close();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(folder_.ReadSettings().contains(QStringLiteral("服务地址=127.0.0.9")));
-  EXPECT_EQ(form1().SettingsFile(), nullptr);
-  EXPECT_EQ(form1().Roster(), nullptr);
-  EXPECT_TRUE(form1().ClientS->Active());  // the connection stays open until the end
+  EXPECT_EQ(window().SettingsFile(), nullptr);
+  EXPECT_EQ(window().Roster(), nullptr);
+  EXPECT_EQ(window().State(), ConnectionState::kConnected);  // the connection stays open until the end
   Send(peer, RosterHeader(1) + RosterEntry("4", 1) + Result("A,1"));  // lands on released parts
   PumpFor(100ms);
 
@@ -267,8 +268,8 @@ TEST_F(ConnectionWindowTest, ClosingWritesTheAddressAndLeavingWaitsForTheEnd) {
 
 TEST_F(ConnectionWindowTest, EmptyAddressIsWrittenAtClose) {
   folder_.WriteSettings("[网络]\r\n服务地址=10.1.2.3\r\n");
-  form1().Edit1->setText("  ");
-  form1().close();
+  window().EnterAddress("  ");
+  window().close();
   EXPECT_TRUE(folder_.ReadSettings().contains(QStringLiteral("服务地址=\r\n")))
       << folder_.ReadSettings().toStdString();
 }
@@ -284,9 +285,9 @@ TEST_F(UnwritableSettingsTest, ClosingStillEndsTheProgram) {
   ClientWindows windows(program_);
   ErrorBoxCatcher errors;
   bool closed = false;
-  QObject::connect(windows.form1.get(), &TForm1::Closed, [&] { closed = true; });
-  windows.form1->Edit1->setText("1.2.3.4");
-  windows.form1->close();
+  QObject::connect(windows.connection.get(), &ConnectionWindow::Closed, [&] { closed = true; });
+  windows.connection->EnterAddress("1.2.3.4");
+  windows.connection->close();
   EXPECT_TRUE(closed);
   EXPECT_EQ(errors.count, 1);
   EXPECT_EQ(errors.text,
@@ -298,13 +299,14 @@ TEST_F(UnwritableSettingsTest, ConnectionGoesOnWhenTheAddressCannotBeSaved) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
   ClientWindows windows(program_);
-  windows.form1->ClientS->SetPort(server.serverPort());
+  windows.connection->SetServerPort(server.serverPort());
   ErrorBoxCatcher errors;
-  windows.form1->Edit1->setText("127.0.0.1");
-  windows.form1->btnConnect->click();
-  ASSERT_TRUE(Pump([&] { return windows.form1->ClientS->Active() && errors.count == 1; }));
-  EXPECT_EQ(windows.form1->btnConnect->text(), kDisconnect);
-  EXPECT_EQ(windows.form1->StatusB->currentMessage(), QStringLiteral("1 号屏已连接到服务器。"));
+  windows.connection->EnterAddress("127.0.0.1");
+  ConnectButton(*windows.connection)->click();
+  ASSERT_TRUE(
+      Pump([&] { return windows.connection->State() == ConnectionState::kConnected && errors.count == 1; }));
+  EXPECT_EQ(ConnectButton(*windows.connection)->text(), kDisconnect);
+  EXPECT_EQ(windows.connection->StatusText(), QStringLiteral("1 号屏已连接到服务器。"));
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ class FakeScoreView : public ScoreView {
   int ScreenHeight() const override { return height_; }
 
   const std::string& caption(ScoreLabel label) const { return captions_[Index(label)]; }
-  // The background that shows: Image2 covers the others, Image3 covers Image1.
+  // The background that shows: the splash covers the others, the score alone covers unit and score.
   Background Showing() const {
-    if (backgrounds_[1]) return Background::Image2;
-    if (backgrounds_[2]) return Background::Image3;
-    return Background::Image1;
+    if (backgrounds_[1]) return Background::kSplash;
+    if (backgrounds_[2]) return Background::kScoreAlone;
+    return Background::kUnitAndScore;
   }
   void SetCaptions(const std::string& a, const std::string& b, const std::string& c) {
     captions_ = {a, b, c};

@@ -13,6 +13,8 @@ using namespace testsupport::bytes;
 inline std::string Reply(int code, const std::string& rest = std::string(1, '\0')) {
   return testsupport::bytes::Reply('1', code, rest);
 }
-inline std::string Result(const std::string& text) { return Reply(15, text); }
+inline std::string Result(const std::string& text) {
+  return Reply(15, text);
+}
 
 }  // namespace client::testmsg

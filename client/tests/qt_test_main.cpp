@@ -8,7 +8,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // One screen whose corner is not 0,0, as a screen beside another has: windows that cover "the
+  // screen" must find where it is.
+  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSET_SCREEN_CONFIG, 0);
   std::string own_runtime;
   if (!getenv("XDG_RUNTIME_DIR")) {
     char runtime[] = "/tmp/scoreboard-runtime.XXXXXX";

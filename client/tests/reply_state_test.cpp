@@ -19,15 +19,15 @@ class HandleReplyTest : public testing::Test {
 
 TEST_F(HandleReplyTest, UnitAndScore) {
   HandleReply(view_, Result("Team A,95"));
-  EXPECT_EQ(view_.caption(L::Label1), "Team A");
-  EXPECT_EQ(view_.caption(L::Label2), "95");
-  EXPECT_EQ(view_.caption(L::Label3), "");
-  EXPECT_EQ(view_.Showing(), Background::Image1);
-  EXPECT_FALSE(view_.BackgroundVisible(Background::Image3));
+  EXPECT_EQ(view_.caption(L::kUnitName), "Team A");
+  EXPECT_EQ(view_.caption(L::kScore), "95");
+  EXPECT_EQ(view_.caption(L::kScoreAlone), "");
+  EXPECT_EQ(view_.Showing(), Background::kUnitAndScore);
+  EXPECT_FALSE(view_.BackgroundVisible(Background::kScoreAlone));
   EXPECT_TRUE(view_.visible);
-  EXPECT_EQ(view_.Box(L::Label1), (LabelBox{1014, 54, 122, 122}));
-  EXPECT_EQ(view_.Box(L::Label2), (LabelBox{1024, 237, 440, 440}));
-  EXPECT_EQ(view_.Box(L::Label3), (LabelBox{624, 31, 297, -297}));  // untouched
+  EXPECT_EQ(view_.Box(L::kUnitName), (LabelBox{1014, 54, 122, 122}));
+  EXPECT_EQ(view_.Box(L::kScore), (LabelBox{1024, 237, 440, 440}));
+  EXPECT_EQ(view_.Box(L::kScoreAlone), (LabelBox{624, 31, 297, -297}));  // untouched
 }
 
 TEST_F(HandleReplyTest, ScoreAloneWhenTheFirstFieldIsMinusOne) {
@@ -35,19 +35,19 @@ TEST_F(HandleReplyTest, ScoreAloneWhenTheFirstFieldIsMinusOne) {
     SCOPED_TRACE(text);
     view_.SetCaptions("old unit", "old score", "");
     HandleReply(view_, Result(text));
-    EXPECT_EQ(view_.caption(L::Label3), "95");
-    EXPECT_EQ(view_.caption(L::Label1), "");
-    EXPECT_EQ(view_.caption(L::Label2), "");
-    EXPECT_EQ(view_.Showing(), Background::Image3);
-    EXPECT_FALSE(view_.BackgroundVisible(Background::Image1));
-    EXPECT_EQ(view_.Box(L::Label3), (LabelBox{1024, 162, 503, 503}));
+    EXPECT_EQ(view_.caption(L::kScoreAlone), "95");
+    EXPECT_EQ(view_.caption(L::kUnitName), "");
+    EXPECT_EQ(view_.caption(L::kScore), "");
+    EXPECT_EQ(view_.Showing(), Background::kScoreAlone);
+    EXPECT_FALSE(view_.BackgroundVisible(Background::kUnitAndScore));
+    EXPECT_EQ(view_.Box(L::kScoreAlone), (LabelBox{1024, 162, 503, 503}));
   }
 }
 
 TEST_F(HandleReplyTest, ScoreAndUnitAreShownAsReceived) {
   HandleReply(view_, Result(" A&B ,  7 "));
-  EXPECT_EQ(view_.caption(L::Label1), " A&B ");
-  EXPECT_EQ(view_.caption(L::Label2), "  7 ");
+  EXPECT_EQ(view_.caption(L::kUnitName), " A&B ");
+  EXPECT_EQ(view_.caption(L::kScore), "  7 ");
 }
 
 TEST_F(HandleReplyTest, SplashAndEmptyRepliesClearEverything) {
@@ -56,10 +56,10 @@ TEST_F(HandleReplyTest, SplashAndEmptyRepliesClearEverything) {
     HandleReply(view_, Result("Team A,95"));
     view_.visible = false;
     HandleReply(view_, Reply(code));
-    EXPECT_EQ(view_.caption(L::Label1), "");
-    EXPECT_EQ(view_.caption(L::Label2), "");
-    EXPECT_EQ(view_.Showing(), Background::Image2);
-    EXPECT_TRUE(view_.BackgroundVisible(Background::Image1));  // left as it was, covered
+    EXPECT_EQ(view_.caption(L::kUnitName), "");
+    EXPECT_EQ(view_.caption(L::kScore), "");
+    EXPECT_EQ(view_.Showing(), Background::kSplash);
+    EXPECT_TRUE(view_.BackgroundVisible(Background::kUnitAndScore));  // left as it was, covered
     EXPECT_TRUE(view_.visible);
   }
 }
@@ -70,9 +70,9 @@ TEST_F(HandleReplyTest, FewerThanTwoFieldsShowsTheSplashAndKeepsTheCaptions) {
     HandleReply(view_, Result("Team A,95"));
     view_.visible = false;
     HandleReply(view_, Result(text));
-    EXPECT_EQ(view_.caption(L::Label1), "Team A");
-    EXPECT_EQ(view_.caption(L::Label2), "95");
-    EXPECT_EQ(view_.Showing(), Background::Image2);
+    EXPECT_EQ(view_.caption(L::kUnitName), "Team A");
+    EXPECT_EQ(view_.caption(L::kScore), "95");
+    EXPECT_EQ(view_.Showing(), Background::kSplash);
     EXPECT_TRUE(view_.visible);
   }
 }
@@ -81,7 +81,7 @@ TEST_F(HandleReplyTest, ResultTextEndsAtItsFirstZeroByte) {
   HandleReply(view_, Result(std::string("A,12\0"
                                         "34",
                                         7)));
-  EXPECT_EQ(view_.caption(L::Label2), "12");
+  EXPECT_EQ(view_.caption(L::kScore), "12");
 }
 
 TEST_F(HandleReplyTest, InvalidRepliesChangeNothing) {
@@ -97,7 +97,7 @@ TEST_F(HandleReplyTest, InvalidRepliesChangeNothing) {
       "",
   };
   for (const std::string& message : invalid) HandleReply(view_, message);
-  EXPECT_EQ(view_.caption(L::Label1), "Team A");
+  EXPECT_EQ(view_.caption(L::kUnitName), "Team A");
   EXPECT_EQ(view_.changes, changes);
   EXPECT_FALSE(view_.visible);
 }
@@ -107,7 +107,7 @@ TEST_F(HandleReplyTest, RepeatingAReplyAssignsNothingNew) {
   const int changes = view_.changes;
   HandleReply(view_, Result("Team B,96"));
   EXPECT_EQ(view_.changes, changes);
-  EXPECT_EQ(view_.caption(L::Label1), "Team B");
+  EXPECT_EQ(view_.caption(L::kUnitName), "Team B");
 }
 
 TEST(ClientReadTest, RosterThenReplyInOneReadAreBothHandled) {
@@ -115,23 +115,23 @@ TEST(ClientReadTest, RosterThenReplyInOneReadAreBothHandled) {
   RosterList roster;
   ClientRead(RosterHeader(1) + RosterEntry("2", 8) + Result("Team A,95"), &roster, &view);
   EXPECT_EQ(roster.size(), 1u);
-  EXPECT_EQ(view.caption(L::Label1), "Team A");
-  EXPECT_EQ(view.caption(L::Label2), "95");
+  EXPECT_EQ(view.caption(L::kUnitName), "Team A");
+  EXPECT_EQ(view.caption(L::kScore), "95");
 }
 
 TEST(ClientReadTest, ReplyThenRosterInOneReadAreBothHandled) {
   FakeScoreView view(1024, 768);
   RosterList roster;
   ClientRead(Result("-1,88") + RosterHeader(2) + RosterEntry("2", 8) + RosterEntry("3", 9), &roster, &view);
-  EXPECT_EQ(view.caption(L::Label3), "88");
+  EXPECT_EQ(view.caption(L::kScoreAlone), "88");
   EXPECT_EQ(roster.size(), 2u);
 }
 
 TEST(ClientReadTest, TwoRepliesInOneReadLeaveTheSecondShowing) {
   FakeScoreView view(1024, 768);
   ClientRead(Result("A,1") + Result("-1,2"), nullptr, &view);
-  EXPECT_EQ(view.caption(L::Label3), "2");
-  EXPECT_EQ(view.Showing(), Background::Image3);
+  EXPECT_EQ(view.caption(L::kScoreAlone), "2");
+  EXPECT_EQ(view.Showing(), Background::kScoreAlone);
 }
 
 TEST(ClientReadTest, MessagesForReleasedPartsAreDropped) {

@@ -19,8 +19,11 @@ using namespace testing_support;
 constexpr colour::Colour kRed = 0x000000FF;
 constexpr colour::Colour kBlue = 0x00FF0000;
 
+QRect ScreenArea() {
+  return QGuiApplication::primaryScreen()->geometry();
+}
 QSize Screen() {
-  return QGuiApplication::primaryScreen()->geometry().size();
+  return ScreenArea().size();
 }
 
 QRgb MeanOf(const QImage& image) {
@@ -45,37 +48,46 @@ class ScoreWindowTest : public testing::Test {
 };
 
 TEST_F(ScoreWindowTest, CoversThePrimaryScreenHiddenWithTheLogoCentred) {
+  ASSERT_NE(ScreenArea().topLeft(), QPoint(0, 0)) << "the test screen lies beside another";
   ClientWindows windows(folder_.program());
-  TForm2& form = *windows.form2;
+  ScoreWindow& form = *windows.score;
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(form.geometry(), QRect(QPoint(0, 0), Screen()));
-  for (TRzBackground* background : {form.Image1, form.Image2, form.Image3}) {
+  EXPECT_EQ(form.geometry(), ScreenArea());
+  for (const BackgroundPicture* background :
+       {form.Picture(Background::kUnitAndScore), form.Picture(Background::kSplash),
+        form.Picture(Background::kScoreAlone)}) {
     EXPECT_EQ(background->geometry(), form.rect());
     EXPECT_FALSE(background->isHidden());
   }
   const Rect logo = CentredLogo(Screen().width(), Screen().height());
-  EXPECT_EQ(form.Image4->geometry(), QRect(logo.left, logo.top, logo.width, logo.height));
+  EXPECT_EQ(form.Logo()->geometry(), QRect(logo.left, logo.top, logo.width, logo.height));
   // The labels keep their design bounds until a reply lays them out.
-  EXPECT_EQ(form.Label1->geometry(), QRect(8, 32, 608, 72));
-  EXPECT_EQ(form.Label2->geometry(), QRect(-16, 75, 624, 260));
-  EXPECT_EQ(form.Label3->geometry(), QRect(-16, 31, 624, 297));
+  EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->geometry(), QRect(8, 32, 608, 72));
+  EXPECT_EQ(form.Label(ScoreLabel::kScore)->geometry(), QRect(-16, 75, 624, 260));
+  EXPECT_EQ(form.Label(ScoreLabel::kScoreAlone)->geometry(), QRect(-16, 31, 624, 297));
   // Stacking, bottom to top.
-  const QObjectList& children = form.children();
-  const QList<QObject*> expected = {form.Image1, form.Label1, form.Label2, form.Image3,
-                                    form.Label3, form.Image2, form.Image4};
+  QList<const QObject*> children;
+  for (const QObject* child : form.children()) children.push_back(child);
+  const QList<const QObject*> expected = {form.Picture(Background::kUnitAndScore),
+                                          form.Label(ScoreLabel::kUnitName),
+                                          form.Label(ScoreLabel::kScore),
+                                          form.Picture(Background::kScoreAlone),
+                                          form.Label(ScoreLabel::kScoreAlone),
+                                          form.Picture(Background::kSplash),
+                                          form.Logo()};
   EXPECT_EQ(children.mid(0, 7), expected);
 }
 
 TEST_F(ScoreWindowTest, BuiltInPicturesTellTheStatesApart) {
   ClientWindows windows(folder_.program());
-  TForm2& form = *windows.form2;
-  const QRgb unit_score = MeanOf(form.Image1->Picture());
-  const QRgb score = MeanOf(form.Image3->Picture());
-  const QRgb splash = MeanOf(form.Image2->Picture());
+  ScoreWindow& form = *windows.score;
+  const QRgb unit_score = MeanOf(form.Picture(Background::kUnitAndScore)->Picture());
+  const QRgb score = MeanOf(form.Picture(Background::kScoreAlone)->Picture());
+  const QRgb splash = MeanOf(form.Picture(Background::kSplash)->Picture());
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));
   EXPECT_GT(qGreen(score), qBlue(score));
   EXPECT_GT(qRed(splash), qGreen(splash));
-  const QImage& logo = form.Image4->Picture();
+  const QImage& logo = form.Logo()->Picture();
   ASSERT_EQ(logo.size(), QSize(515, 193));
   EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);  // the transparent colour is left out
 }
@@ -91,9 +103,9 @@ class ScoreWindowColourTest : public ScoreWindowTest, public testing::WithParamI
 TEST_P(ScoreWindowColourTest, ReadsTheColoursOfTheSettingsFile) {
   if (!GetParam().settings.isEmpty()) folder_.WriteSettings(GetParam().settings);
   ClientWindows windows(folder_.program());
-  EXPECT_EQ(windows.form2->Label1->FontColour(), GetParam().label1);
-  EXPECT_EQ(windows.form2->Label2->FontColour(), GetParam().label2);
-  EXPECT_EQ(windows.form2->Label3->FontColour(), GetParam().label3);
+  EXPECT_EQ(windows.score->Label(ScoreLabel::kUnitName)->FontColour(), GetParam().label1);
+  EXPECT_EQ(windows.score->Label(ScoreLabel::kScore)->FontColour(), GetParam().label2);
+  EXPECT_EQ(windows.score->Label(ScoreLabel::kScoreAlone)->FontColour(), GetParam().label3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,16 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScoreWindowTest, ScorePictureFileReplacesBothScoreBackgrounds) {
   WriteJpeg(folder_ / "分值.jpg", QColor(250, 250, 0));
   ClientWindows windows(folder_.program());
-  EXPECT_TRUE(Near(MeanOf(windows.form2->Image1->Picture()), QColor(250, 250, 0)));
-  EXPECT_TRUE(Near(MeanOf(windows.form2->Image3->Picture()), QColor(250, 250, 0)));
-  EXPECT_GT(qRed(MeanOf(windows.form2->Image2->Picture())), 100);  // built-in splash
+  EXPECT_TRUE(
+      Near(MeanOf(windows.score->Picture(Background::kUnitAndScore)->Picture()), QColor(250, 250, 0)));
+  EXPECT_TRUE(Near(MeanOf(windows.score->Picture(Background::kScoreAlone)->Picture()), QColor(250, 250, 0)));
+  EXPECT_GT(qRed(MeanOf(windows.score->Picture(Background::kSplash)->Picture())), 100);  // built-in splash
 }
 
 TEST_F(ScoreWindowTest, SplashPictureFileReplacesOnlyTheSplash) {
   WriteJpeg(folder_ / "竞赛.jpg", QColor(0, 250, 250));
   ClientWindows windows(folder_.program());
-  EXPECT_TRUE(Near(MeanOf(windows.form2->Image2->Picture()), QColor(0, 250, 250)));
-  const QRgb unit_score = MeanOf(windows.form2->Image1->Picture());
+  EXPECT_TRUE(Near(MeanOf(windows.score->Picture(Background::kSplash)->Picture()), QColor(0, 250, 250)));
+  const QRgb unit_score = MeanOf(windows.score->Picture(Background::kUnitAndScore)->Picture());
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));  // built-in
 }
 
@@ -142,43 +155,43 @@ TEST_F(ScoreWindowTest, UnreadablePictureFileIsReportedAndEndsTheCreation) {
   EXPECT_TRUE(errors.text.contains(QString::fromUtf8("分值.jpg"))) << errors.text.toStdString();
   EXPECT_TRUE(errors.text.endsWith('.'));
   // The built-in pictures stay, the splash file is never tried; what came before still holds.
-  const QRgb unit_score = MeanOf(windows.form2->Image1->Picture());
+  const QRgb unit_score = MeanOf(windows.score->Picture(Background::kUnitAndScore)->Picture());
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));
-  EXPECT_GT(qRed(MeanOf(windows.form2->Image2->Picture())), 100);
-  EXPECT_EQ(windows.form2->Label1->FontColour(), kRed);
-  EXPECT_EQ(windows.form2->geometry(), QRect(QPoint(0, 0), Screen()));
+  EXPECT_GT(qRed(MeanOf(windows.score->Picture(Background::kSplash)->Picture())), 100);
+  EXPECT_EQ(windows.score->Label(ScoreLabel::kUnitName)->FontColour(), kRed);
+  EXPECT_EQ(windows.score->geometry(), ScreenArea());
 }
 
 TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {
   ClientWindows windows(folder_.program());
-  TForm2& form = *windows.form2;
-  const QRect start = form.Image4->geometry();
+  ScoreWindow& form = *windows.score;
+  const QRect start = form.Logo()->geometry();
   const int max_left = Screen().width() - start.width();
   const int max_top = Screen().height() - start.height();
 
-  form.Image4MouseDown(Qt::LeftButton, 10, 10);
-  form.Image4MouseMove(Qt::LeftButton, 30, 15);  // 20 right, 5 down
-  EXPECT_EQ(form.Image4->pos(), start.topLeft() + QPoint(20, 5));
+  form.StartLogoDrag(Qt::LeftButton, 10, 10);
+  form.DragLogo(Qt::LeftButton, 30, 15);  // 20 right, 5 down
+  EXPECT_EQ(form.Logo()->pos(), start.topLeft() + QPoint(20, 5));
 
-  form.Image4MouseMove(Qt::LeftButton, 10 - 5000, 15 - 5000);
-  EXPECT_EQ(form.Image4->pos(), QPoint(0, 0));
-  form.Image4MouseMove(Qt::LeftButton, 10 + 9000, 10 + 9000);
-  EXPECT_EQ(form.Image4->pos(), QPoint(max_left, max_top));
+  form.DragLogo(Qt::LeftButton, 10 - 5000, 15 - 5000);
+  EXPECT_EQ(form.Logo()->pos(), QPoint(0, 0));
+  form.DragLogo(Qt::LeftButton, 10 + 9000, 10 + 9000);
+  EXPECT_EQ(form.Logo()->pos(), QPoint(max_left, max_top));
 
   // Other buttons do nothing.
-  const QPoint before = form.Image4->pos();
-  form.Image4MouseDown(Qt::RightButton, 0, 0);
-  form.Image4MouseMove(Qt::RightButton, -200, -200);
-  EXPECT_EQ(form.Image4->pos(), before);
-  EXPECT_EQ(form.Image4->size(), start.size());
+  const QPoint before = form.Logo()->pos();
+  form.StartLogoDrag(Qt::RightButton, 0, 0);
+  form.DragLogo(Qt::RightButton, -200, -200);
+  EXPECT_EQ(form.Logo()->pos(), before);
+  EXPECT_EQ(form.Logo()->size(), start.size());
 }
 
 TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
   ClientWindows windows(folder_.program());
-  windows.form2->ShowWindow();
-  EXPECT_TRUE(windows.form2->isVisible());
-  windows.form2->close();
-  EXPECT_FALSE(windows.form2->isVisible());
+  windows.score->ShowWindow();
+  EXPECT_TRUE(windows.score->isVisible());
+  windows.score->close();
+  EXPECT_FALSE(windows.score->isVisible());
 }
 
 TEST(ScoreFontTest, CellHeightFollowsTheLabelHeight) {
@@ -192,7 +205,7 @@ TEST(ScoreFontTest, CellHeightFollowsTheLabelHeight) {
 }
 
 // Pixels that the label's painting changed on a transparent canvas.
-int InkOf(TLabel& label) {
+int InkOf(CaptionLabel& label) {
   QImage canvas(label.size(), QImage::Format_ARGB32);
   canvas.fill(Qt::transparent);
   label.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -203,8 +216,9 @@ int InkOf(TLabel& label) {
 }
 
 TEST_F(ScoreWindowTest, LabelsDrawTheirTextAsItStands) {
-  ClientWindows windows(folder_.program());
-  TLabel& label = *windows.form2->Label1;
+  QWidget window;
+  CaptionLabel label(&window);
+  label.setGeometry(8, 32, 608, 72);
   label.SetFontHeight(60);
   label.SetCaption("&");
   const int one = InkOf(label);
@@ -221,7 +235,7 @@ TEST_F(ScoreWindowTest, LabelsDrawTheirTextAsItStands) {
 
 TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
   ClientWindows windows(folder_.program());
-  TForm2& form = *windows.form2;
+  ScoreWindow& form = *windows.score;
   std::string message;
   for (int i = 0; i < 8; ++i) message += "\x0F\x0A";
   message +=
@@ -229,16 +243,17 @@ TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
       "Team & <b>A</b>,95";
   HandleReply(form, message);
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(form.geometry(), QRect(QPoint(0, 0), Screen()));
-  EXPECT_EQ(form.Label1->Caption(), QStringLiteral("Team & <b>A</b>"));
-  EXPECT_EQ(form.Label2->Caption(), QStringLiteral("95"));
+  EXPECT_EQ(form.geometry(), ScreenArea());
+  EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("Team & <b>A</b>"));
+  EXPECT_EQ(form.Label(ScoreLabel::kScore)->Caption(), QStringLiteral("95"));
   const int h = Screen().height();
-  EXPECT_EQ(form.Label2->geometry(), QRect(-16, h * 140 / 453, Screen().width(), h * 260 / 453));
-  EXPECT_EQ(form.Label2->FontHeight(), h * 260 / 453);
-  EXPECT_NEAR(QFontMetricsF(form.Label2->PaintFont()).height(), h * 260 / 453, 1.0);
-  EXPECT_TRUE(form.Image2->isHidden());
-  EXPECT_TRUE(form.Image3->isHidden());
-  EXPECT_FALSE(form.Image1->isHidden());
+  EXPECT_EQ(form.Label(ScoreLabel::kScore)->geometry(),
+            QRect(-16, h * 140 / 453, Screen().width(), h * 260 / 453));
+  EXPECT_EQ(form.Label(ScoreLabel::kScore)->FontHeight(), h * 260 / 453);
+  EXPECT_NEAR(QFontMetricsF(form.Label(ScoreLabel::kScore)->PaintFont()).height(), h * 260 / 453, 1.0);
+  EXPECT_TRUE(form.Picture(Background::kSplash)->isHidden());
+  EXPECT_TRUE(form.Picture(Background::kScoreAlone)->isHidden());
+  EXPECT_FALSE(form.Picture(Background::kUnitAndScore)->isHidden());
 }
 
 }  // namespace

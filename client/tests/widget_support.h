@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,18 @@
 namespace client::testing_support {
 
 using namespace std::chrono_literals;
+
+// The child widget of `parent` with the object name `name`; a missing one ends the test program,
+// since every later step would use it.
+template <typename Widget>
+Widget* Find(const QWidget& parent, const char* name) {
+  auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
+  if (!widget) {
+    std::fprintf(stderr, "no widget named %s\n", name);
+    std::abort();
+  }
+  return widget;
+}
 
 // Processes events until `condition` holds or `timeout` passes.
 inline bool Pump(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {

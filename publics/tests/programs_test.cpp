@@ -50,7 +50,6 @@ class DrivenPrograms : public testing::Test {
   testsupport::TempDir runtime_;
 };
 
-#ifdef SCOREBOARD_SERVER_PROGRAM
 TEST_F(DrivenPrograms, SendKeyPressesTheServersSplashAndResultHotkeys) {
   testsupport::WriteFile(folder_ / "scoreboard-result1.txt", "Unit1\tU1\t10\r\n");
   const auto server = Start(SCOREBOARD_SERVER_PROGRAM);
@@ -75,9 +74,7 @@ TEST_F(DrivenPrograms, SendKeyPressesTheServersSplashAndResultHotkeys) {
   ASSERT_EQ(SendKey("Ctrl+Shift+Alt+S"), 0);
   EXPECT_TRUE(polls_answer(Reply('1', '\x0A', std::string(1, '\0'))));
 }
-#endif
 
-#ifdef SCOREBOARD_CLIENT_PROGRAM
 TEST_F(DrivenPrograms, SendKeyPressesTheScreensHotkeyWhichLeaves) {
   testsupport::RawListener listener(kPort);
   const auto client = Start(SCOREBOARD_CLIENT_PROGRAM, {"--connect", "127.0.0.1", "--seat", "2"});
@@ -96,6 +93,5 @@ TEST_F(DrivenPrograms, SendKeyPressesTheScreensHotkeyWhichLeaves) {
   EXPECT_TRUE(server.WaitClosed(10s));
   EXPECT_TRUE(client->Running());
 }
-#endif
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -229,28 +231,41 @@ TEST_F(HostProgram, ReportsUsageAndLoadingErrorsApart) {
   EXPECT_EQ(Run({"--list"}, dir_ / "list.log"), 2);  // only the Windows form carries a function table
 }
 
-#ifdef HOTKEY_LISTENER
 int CountOf(const std::string& text, const std::string& line) {
   int count = 0;
   for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
   return count;
 }
 
-TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
-  const std::string log = dir_ / "listener.log";
-  ChildProcess listener(
-      {HOTKEY_LISTENER, "Ctrl+Shift+Alt+J", "PublicsTestHotKey", "Alt+M", "PublicsTestMarker"},
-      {{"DISPLAY", x_.display()}, {"QT_QPA_PLATFORM", "xcb"}}, {}, log);
+// A hotkey_listener registering each shortcut text of `shortcuts` under a name of its own; the
+// atoms it registered, in order, once it has registered them all.
+std::vector<std::string> StartListener(std::unique_ptr<ChildProcess>& listener, const std::string& display,
+                                       const std::vector<std::string>& shortcuts, const std::string& log) {
+  std::vector<std::string> argv{HOTKEY_LISTENER};
+  for (std::size_t i = 0; i < shortcuts.size(); ++i) {
+    argv.push_back(shortcuts[i]);
+    argv.push_back("PublicsTestHotKey" + std::to_string(i));
+  }
+  listener = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}},
+                                            std::string(), log);
   std::vector<std::string> atoms;
-  ASSERT_TRUE(testsupport::WaitUntil([&] {
+  testsupport::WaitUntil([&] {
     const std::string text = testsupport::ReadFile(log);
     const std::regex registered("registered (\\d+)\n");
     atoms.clear();
     for (auto it = std::sregex_iterator(text.begin(), text.end(), registered); it != std::sregex_iterator();
          ++it)
       atoms.push_back((*it)[1]);
-    return atoms.size() == 2;
-  })) << testsupport::ReadFile(log);
+    return atoms.size() == shortcuts.size();
+  });
+  return atoms;
+}
+
+TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
+  const std::string log = dir_ / "listener.log";
+  std::unique_ptr<ChildProcess> listener;
+  const std::vector<std::string> atoms = StartListener(listener, x_.display(), {"Ctrl+Shift+Alt+J", "Alt+M"}, log);
+  ASSERT_EQ(atoms.size(), 2u) << testsupport::ReadFile(log);
   const std::string hotkey = "hotkey " + atoms[0] + "\n", marker = "hotkey " + atoms[1] + "\n";
 
   EXPECT_EQ(Run({"Ctrl+Shift+Alt+J", "Wrong-Access-77"}, dir_ / "refused.log"), 1);
@@ -266,6 +281,21 @@ TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
   EXPECT_EQ(CountOf(text, hotkey), 2) << text;
   EXPECT_LT(text.rfind(hotkey), text.find(marker)) << text;
 }
-#endif
+
+// Keys outside the notation's fixed table take their names from the display's keyboard layout, in
+// the listener's hotkeys and in sendkey alike, so that the same text meets on the same key.
+TEST_F(HostProgram, KeysNamedByTheLayoutFireTheHotkeysOfTheSameTexts) {
+  const std::string log = dir_ / "listener.log";
+  const std::vector<std::string> texts{"Ctrl+;", "Alt+-", "Shift+/", "Ctrl+Alt+="};
+  std::unique_ptr<ChildProcess> listener;
+  const std::vector<std::string> atoms = StartListener(listener, x_.display(), texts, log);
+  ASSERT_EQ(atoms.size(), texts.size()) << testsupport::ReadFile(log);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(Run({texts[i], access_}, dir_ / "sent.log"), 0) << texts[i];
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+      return testsupport::ReadFile(log).find("hotkey " + atoms[i] + "\n") != std::string::npos;
+    })) << texts[i] << "\n" << testsupport::ReadFile(log);
+  }
+}
 
 }  // namespace

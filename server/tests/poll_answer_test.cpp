@@ -53,7 +53,7 @@ class Answer : public ::testing::Test {
   std::optional<std::string> Ask(std::string_view poll, std::string_view mode,
                                  std::optional<std::string> seat = "2",
                                  ResultTextChoice choice = ResultTextChoice::SecondName) {
-    return AnswerPoll(poll, mode, seat, table, choice);
+    return AnswerPoll(poll, DisplayModeOf(mode), seat, table, choice);
   }
   ResultTable table;
 };

@@ -2,6 +2,7 @@
 // beside a copy of the program, and its hotkeys pressed on a private X display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -111,6 +112,16 @@ class ServerProgram : public ::testing::Test {
           return peer.Receive(300ms, 100ms) == expected;
         },
         15s, 0ms);
+  }
+
+  // Where a click lands inside the window, from its client area's top-left corner.
+  QPoint InWindow(int x, int y) {
+    QRect window;
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+      window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
+      return !window.isEmpty();
+    }));
+    return window.topLeft() + QPoint(x, y);
   }
 
   static std::string Splash(char seat) { return kPoll + seat + std::string("\x0A\0", 2); }
@@ -359,6 +370,102 @@ TEST_F(ServerProgram, StopDropsEveryoneAndARestartAnswersNothingUntilAHotkey) {
   RawPeer c = Connect();
   c.Send(Msg(kRegister, "2"));
   EXPECT_EQ(RosterSeats(NextRoster(b, {"1", "2"})), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(ServerProgram, HotkeysSendEverySeatAtOnceWhatItsNextPollWouldGet) {
+  WriteResults("P1\tQ1\t10\nP2\tQ2\t20\n");
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  RawPeer two = Connect();
+  two.Send(Msg(kRegister, "2"));
+  NextRoster(one, {"1", "2"});
+  NextRoster(two, {"1", "2"});
+  RawPeer hex = Connect();  // seat 4, named in hexadecimal: its polls are never answered by seat
+  hex.Send(Msg(kRegister, "$4"));
+  for (RawPeer* peer : {&one, &two, &hex}) NextRoster(*peer, {"1", "2", "$4"});
+  RawPeer seatless = Connect();
+
+  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kClearKeys));
+  EXPECT_EQ(one.ReceiveExactly(19, 10s), Splash('1'));
+  EXPECT_EQ(two.ReceiveExactly(19, 10s), Splash('2'));
+  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kLoadKeys));
+  EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FQ1,10");
+  EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,20");
+  EXPECT_EQ(hex.Receive(300ms), "");
+  EXPECT_EQ(seatless.Receive(300ms), "");
+  // What came unasked is byte for byte what a poll gets.
+  one.Send(Msg(kPoll, "1"));
+  EXPECT_EQ(one.ReceiveExactly(23), kPoll + "1\x0FQ1,10");
+
+  // An edited result file reaches the screens at the next press, not before.
+  WriteResults("P1\tQ1\t11\nP2\tQ2\t21\n");
+  EXPECT_EQ(one.Receive(1s), "");
+  one.Send(Msg(kPoll, "1"));
+  EXPECT_EQ(one.ReceiveExactly(23), kPoll + "1\x0FQ1,10");
+  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kLoadKeys));
+  EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FQ1,11");
+  EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,21");
+  EXPECT_EQ(hex.Receive(300ms), "");
+  EXPECT_EQ(seatless.Receive(300ms), "");
+}
+
+TEST_F(ServerProgram, ChangingTheNameChoiceSendsEverySeatItsNewAnswer) {
+  WriteResults("Unit1\tU1\t10\n");
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kLoadKeys));
+  EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FU1,10");
+  const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), unit_name.x(), unit_name.y()));
+  EXPECT_EQ(one.ReceiveExactly(26, 10s), kPoll + "1\x0FUnit1,10");
+}
+
+TEST_F(ServerProgram, OnlyALeftDoubleClickOnTheListSendsTheRosterAgain) {
+  StartServer();
+  RawPeer a = Connect();
+  Register(a, "1", {"1"});
+  const QPoint list = InWindow(1 + 90, 23 + 150);
+  ASSERT_TRUE(testsupport::DoubleClickAt(display_->display(), list.x(), list.y(), 3));
+  ASSERT_TRUE(testsupport::DoubleClickAt(display_->display(), list.x(), list.y(), 2));
+  ASSERT_TRUE(testsupport::DoubleClickAt(display_->display(), list.x(), list.y(), 1));
+  // One roster only: the right and middle double-clicks, handled before the left one, sent none.
+  EXPECT_EQ(RosterSeats(a.ReceiveExactly(RosterLength({"1"}), 10s)), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(a.Receive(500ms), "");
+}
+
+// The command line is answered before any display is needed.
+struct CommandLineCase {
+  std::vector<std::string> args;
+  std::string display;  // empty: DISPLAY unset
+  int exit_code;
+  std::string output_part;
+};
+
+TEST(ServerCommandLine, AnsweredWithoutADisplay) {
+  const CommandLineCase cases[] = {
+      {{"--help"}, "", 0, "usage: scoreboard-server"},
+      {{"--version"}, "", 0, "scoreboard-server 1."},
+      {{"--bogus"}, "", 2, "unknown argument: --bogus\nusage: scoreboard-server"},
+      {{}, "", 1, "cannot open the display"},
+      {{}, ":97", 1, "cannot open the display :97"},
+  };
+  for (const CommandLineCase& c : cases) {
+    testsupport::TempDir dir;
+    std::vector<std::string> argv{SCOREBOARD_SERVER_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    testsupport::ChildProcess program(argv,
+                                      {{"DISPLAY", c.display.empty() ? testsupport::kUnset : c.display},
+                                       {"QT_QPA_PLATFORM", testsupport::kUnset}},
+                                      dir.path(), dir / "out.log");
+    EXPECT_EQ(program.Wait(10s), c.exit_code) << testing::PrintToString(c.args);
+    const std::string output = testsupport::ReadFile(dir / "out.log");
+    EXPECT_NE(output.find(c.output_part), std::string::npos) << output;
+    if (c.exit_code == 1) {
+      EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+  }
 }
 
 }  // namespace

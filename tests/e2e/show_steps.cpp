@@ -1,7 +1,5 @@
 #include "show_steps.h"
 
-#include <iconv.h>
-
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -13,6 +11,7 @@
 #include "message_stream.h"
 #include "wait.h"
 #include "wire_format.h"
+#include "utf8_to_gbk.h"
 #include "x11_tools.h"
 
 namespace fs = std::filesystem;
@@ -56,18 +55,6 @@ int DifferentPixels(const QImage& a, const QImage& b, const QRect& area) {
     for (int x = clipped.left(); x <= clipped.right(); x += 2)
       if (Distance(QColor(a.pixel(x, y)), QColor(b.pixel(x, y))) > 150) ++count;
   return count;
-}
-
-std::string ToGbk(const std::string& utf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* in_ptr = in.data();
-  char* out_ptr = out.data();
-  std::size_t in_left = in.size(), out_left = out.size();
-  iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
 }
 
 std::map<std::string, std::string> GuiEnvironment(const std::string& display) {
@@ -155,10 +142,10 @@ bool Show::SetUpHall() {
   CopyInto(bin_ + "/scoreboard-server", hall_ + "/server");
   // Line n is what screen n shows: unit name, short name, score.
   WriteFile(hall_ + "/server/scoreboard-result1.txt",
-            ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
+            Utf8ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
                   "深圳金队\t金队\t79.75\r\n杭州银队\t银队\t85.00\r\n"));
   WriteFile(hall_ + "/server/scoreboard-result2.txt",
-            ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
+            Utf8ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
   // Nothing is configured on the screens: what they show is what a new hall sees. Two ordinary
   // screens and a wide one.
   for (int seat = 1; seat <= 3; ++seat) {

@@ -69,10 +69,10 @@ class CheckedScoreView : public client::ScoreView {
     const bool unit = !captions_[0].empty() || !captions_[1].empty();
     const bool alone = !captions_[2].empty();
     FUZZ_CHECK(!(unit && alone));
-    if (!shown_[Index(Background::Image2)]) {
+    if (!shown_[Index(Background::kSplash)]) {
       // A result shows: its background and its labels laid out for this screen.
-      FUZZ_CHECK(shown_[Index(Background::Image1)] != shown_[Index(Background::Image3)]);
-      if (shown_[Index(Background::Image3)]) {
+      FUZZ_CHECK(shown_[Index(Background::kUnitAndScore)] != shown_[Index(Background::kScoreAlone)]);
+      if (shown_[Index(Background::kScoreAlone)]) {
         FUZZ_CHECK(!unit);
         FUZZ_CHECK(boxes_[2] == client::ScoreAloneGeometry(width_, height_));
       } else {

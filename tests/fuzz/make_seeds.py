@@ -48,16 +48,29 @@ def write(target, name, data, kind="corpus"):
         f.write(data)
 
 
-# ---- server_read: steps of (kind << 3 | connection), kind 0 close, 1 hotkey, 2..7 read --------
+# ---- server_read: steps of (kind << 3 | connection); kind 0 peer close, 1 hotkey, 2 failure,
+# 3 name choice, 4 tick, 5 double-click, 6 stop (0x80 set) or connect, 7 connect, 8..15 read ---
 def read(conn, data):
     if len(data) < 256:
-        return bytes([(2 << 3) | conn]) + bytes([len(data)]) + data
-    return bytes([0x80 | (2 << 3) | conn]) + struct.pack("<H", len(data)) + data
+        return bytes([(8 << 3) | conn]) + bytes([len(data)]) + data
+    return bytes([0x80 | (8 << 3) | conn]) + struct.pack("<H", len(data)) + data
+
+
+def connect(*conns):
+    return b"".join(bytes([(7 << 3) | conn]) for conn in conns)
+
+
+def choose(choice):
+    return bytes([3 << 3, choice])
+
+
+def tick(ms):
+    return bytes([4 << 3]) + struct.pack("<H", ms)
 
 
 def hotkey(mode, choice=1, table=None):
-    how = mode | (choice << 4) | (8 if table is not None else 0)
-    out = bytes([(1 << 3), how])
+    how = mode | (8 if table is not None else 0)
+    out = choose(choice) + bytes([(1 << 3), how])
     if table is not None:
         out += struct.pack("<H", len(table)) + table
     return out
@@ -67,22 +80,29 @@ def close(conn):
     return bytes([conn])
 
 
+def fail(conn):
+    return bytes([(2 << 3) | conn])
+
+
 TABLE = gbk("单位一\t简称一\t95\r\n单位二\t\t简称二\t88\r\n'单位\t三'\t简称三\t70\n只有\t两段\r四\t四\t四\n")
 write("server_read", "register_poll_leave",
-      read(0, msg(REGISTER, b"1")) + hotkey(1) + read(0, msg(POLL, b"1")) + read(0, msg(LEAVE, b"1")))
+      connect(0) + read(0, msg(REGISTER, b"1")) + hotkey(1) + read(0, msg(POLL, b"1")) + read(0, msg(LEAVE, b"1")))
 write("server_read", "result_mode",
-      read(0, msg(REGISTER, b"2")) + read(1, msg(REGISTER, b" 3")) + hotkey(2, 0, TABLE) +
+      connect(0, 1) + read(0, msg(REGISTER, b"2")) + read(1, msg(REGISTER, b" 3")) + hotkey(2, 0, TABLE) +
       read(0, msg(POLL, b"2")) + read(1, msg(POLL, b"3")) + hotkey(2, 2, TABLE) + read(1, msg(POLL, b"3")))
 write("server_read", "bad_seats",
-      read(2, msg(REGISTER, b"")) + read(2, msg(REGISTER, b"6")) + read(3, msg(REGISTER, b"$5")) +
+      connect(2, 3, 4) + read(2, msg(REGISTER, b"")) + read(2, msg(REGISTER, b"6")) + read(3, msg(REGISTER, b"$5")) +
       read(3, msg(REGISTER, b"3 ")) + read(4, msg(REGISTER, b"7" * 300)) + read(4, POLL[:15]))
 write("server_read", "joined_and_split",
-      read(5, msg(REGISTER, b"4") + msg(POLL, b"4") + msg(POLL, b"4")) + read(5, msg(POLL, b"4")[:9]) +
+      connect(5) + read(5, msg(REGISTER, b"4") + msg(POLL, b"4") + msg(POLL, b"4")) + read(5, msg(POLL, b"4")[:9]) +
       read(5, msg(POLL, b"4")[9:] + msg(LEAVE, b"4")[:17]) + read(5, b"\0") + close(5))
 write("server_read", "same_seat_twice",
-      read(6, msg(REGISTER, b"1")) + read(6, msg(REGISTER, b"1")) + read(7, msg(REGISTER, b"1")) +
+      connect(6, 7) + read(6, msg(REGISTER, b"1")) + read(6, msg(REGISTER, b"1")) + read(7, msg(REGISTER, b"1")) +
       read(7, msg(LEAVE, b"1")) + close(6) + hotkey(1) + read(7, msg(POLL, b"1")))
-write("server_read", "short_polls", hotkey(1) + read(0, POLL) + read(0, POLL + b"\0") + read(0, POLL + b"x"))
+write("server_read", "silence_and_failures",
+      connect(0, 1, 2) + read(0, msg(REGISTER, b"1")) + read(1, msg(REGISTER, b"2")) + fail(2) + tick(6000) +
+      read(0, msg(POLL, b"1")) + tick(4000) + bytes([0x80 | (6 << 3)]) + connect(3) + tick(60000))
+write("server_read", "short_polls", connect(0) + hotkey(1) + read(0, POLL) + read(0, POLL + b"\0") + read(0, POLL + b"x"))
 
 # ---- client_read: a screen, then reads (how byte: bit 0 = two-byte length) -----------------
 def cread(data):
@@ -152,7 +172,7 @@ write("result_line", "zero_and_long", b"\x01" + b"a\tb\t" + b"9" * 5000 + b"\r\n
 # One connection registered over and over until the seat list was full, and every screen that
 # came after was turned away. Now a connection is dropped at its sixth seat.
 write("server_read", "registers_over_and_over",
-      b"".join(read(0, msg(REGISTER, b"1")) for _ in range(70)) + read(1, msg(REGISTER, b"2")) +
+      connect(0, 1, 2) + b"".join(read(0, msg(REGISTER, b"1")) for _ in range(70)) + read(1, msg(REGISTER, b"2")) +
       read(2, msg(REGISTER, b"3") * 12) + hotkey(1) + read(1, msg(POLL, b"2")), "regressions")
 # A roster of a thousand five-byte entries cost a screen a whole seat record each.
 write("client_read", "roster_of_a_thousand",

@@ -69,7 +69,7 @@ bool IsBlank(char c) {
 // for the reader to take off, within the length a read returns.
 bool ReadsBackAsWritten(std::string_view value) {
   if (value.empty()) return true;
-  if (value.size() > platform::ProfileFile::kMaxValueLength) return false;
+  if (value.size() > settings::ProfileFile::kMaxValueLength) return false;
   if (value.find_first_of("\r\n") != std::string_view::npos) return false;
   if (IsBlank(value.front()) || IsBlank(value.back())) return false;
   if ((value.front() == '"' || value.front() == '\'') && value.size() >= 2 && value.back() == value.front())
@@ -90,17 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RemoveFolderAtExit();
   const std::string path = FolderPath() + "/settings.ini";
   WriteFile(path, file);
-  platform::ProfileFile settings(path);
+  settings::ProfileFile settings(path);
   // No value read from the file can hold a line break.
   constexpr std::string_view kDefault = "\n(missing)";
 
   const std::string before = settings.ReadString(name.section, name.key, kDefault);
-  FUZZ_CHECK(before.size() <= platform::ProfileFile::kMaxValueLength || before == kDefault);
+  FUZZ_CHECK(before.size() <= settings::ProfileFile::kMaxValueLength || before == kDefault);
   const std::string other_before = settings.ReadString(other.section, other.key, kDefault);
 
   try {
     settings.WriteString(name.section, name.key, value);
-  } catch (const platform::ProfileWriteError&) {
+  } catch (const settings::ProfileWriteError&) {
     FUZZ_CHECK(false && "a writable folder refused the write");
   }
   const std::string after = settings.ReadString(name.section, name.key, kDefault);

@@ -56,6 +56,19 @@ bool DragWithLeftButton(const std::string& display, int from_x, int from_y, int 
   return true;
 }
 
+bool DoubleClickAt(const std::string& display, int x, int y, unsigned button) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
+}
+
 QRect WindowGeometry(const std::string& display, const std::string& title_part) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return {};

@@ -16,6 +16,9 @@ bool ClickAt(const std::string& display, int x, int y);
 // moves, as a hand would.
 bool DragWithLeftButton(const std::string& display, int from_x, int from_y, int to_x, int to_y);
 
+// Double-clicks `button` (1 left, 2 middle, 3 right) at root-window coordinates on `display`.
+bool DoubleClickAt(const std::string& display, int x, int y, unsigned button);
+
 // The whole root window of `display`.
 QImage Screenshot(const std::string& display);
 

@@ -12,6 +12,7 @@
 
 #include "hotkeys.h"
 #include "other_client.h"
+#include "shortcut.h"
 #include "wait.h"
 #include "xvfb.h"
 
@@ -19,9 +20,9 @@ namespace {
 
 using namespace hotkeys_test;
 
-constexpr std::uint16_t kModAlt = 1;
-constexpr std::uint16_t kModControl = 2;
-constexpr std::uint16_t kModShift = 4;
+using shortcut::kModAlt;
+using shortcut::kModControl;
+using shortcut::kModShift;
 
 bool g_offscreen = false;
 std::string g_display;

@@ -94,8 +94,10 @@ class HotKeys : public testing::Test {
   }
 
   std::string SendKeyCommand(const std::string& key_text, const std::string& access) {
-    return "\"" + (wine_test::ProgramFolder() / "sendkey.exe").string() + "\" \"" + key_text + "\" \"" +
-           access + "\"";
+    std::string command(1, '"');  // appended, not "\"" + ...: g++ 12 warns falsely on that at -O2
+    command += (wine_test::ProgramFolder() / "sendkey.exe").string();
+    command += "\" \"" + key_text + "\" \"" + access + "\"";
+    return command;
   }
 
   std::unique_ptr<platform::HotKeyRegistrar> registrar_;

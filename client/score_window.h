@@ -1,0 +1,71 @@
+// The score window: borderless, above every other window, covering the primary screen. Over one
+// of three full-window pictures it shows a unit name with its score, a score alone, or only the
+// splash; a logo lies above everything and can be dragged with the left button.
+#pragma once
+
+#include <QWidget>
+
+#include "colour_text.h"
+#include "profile_file.h"
+#include "score_view.h"
+#include "score_widgets.h"
+
+class ScoreWindow : public QWidget, public client::ScoreView {
+ public:
+  // Reads the label colours through the connection window's open `settings` file and looks for
+  // picture files in the folder of `program_path`.
+  ScoreWindow(const QString& program_path, const settings::ProfileFile* settings);
+
+  // The font colours in use: the unit name's, and the score's.
+  colour::Colour UnitColour() const;
+  colour::Colour ScoreColour() const;
+  // The colour dialog's choice: the score alone takes the score colour from now on.
+  void SetColours(colour::Colour unit, colour::Colour score);
+
+  // Disconnected: no captions until the next reply.
+  void ClearCaptions();
+
+  // The logo follows a drag with the left button; positions are in the logo's own coordinates.
+  void StartLogoDrag(Qt::MouseButtons buttons, int x, int y);
+  void DragLogo(Qt::MouseButtons buttons, int x, int y);
+
+  const CaptionLabel* Label(client::ScoreLabel label) const { return LabelOf(label); }
+  const BackgroundPicture* Picture(client::Background image) const { return BackgroundOf(image); }
+  const LogoPicture* Logo() const { return logo_; }
+
+  // client::ScoreView
+  void SetCaption(client::ScoreLabel label, std::string_view text) override;
+  bool BackgroundVisible(client::Background image) const override;
+  void SetBackgroundVisible(client::Background image, bool visible) override;
+  client::LabelBox Box(client::ScoreLabel label) const override;
+  void SetLabelWidth(client::ScoreLabel label, int width) override;
+  void SetLabelTop(client::ScoreLabel label, int top) override;
+  void SetLabelHeight(client::ScoreLabel label, int height) override;
+  void SetLabelFontHeight(client::ScoreLabel label, int font_height) override;
+  bool WindowVisible() const override { return isVisible(); }
+  void ShowWindow() override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void ReadSettingsAndPictures(const QString& program_path, const settings::ProfileFile* settings);
+  void ReadColours(const settings::ProfileFile& settings);
+  CaptionLabel* LabelOf(client::ScoreLabel label) const;
+  BackgroundPicture* BackgroundOf(client::Background image) const;
+  void SetScreenBounds();
+
+  // Painted in this order, each over the ones before.
+  BackgroundPicture* unit_and_score_picture_;
+  CaptionLabel* unit_name_label_;
+  CaptionLabel* score_label_;
+  BackgroundPicture* score_alone_picture_;
+  CaptionLabel* lone_score_label_;
+  BackgroundPicture* splash_picture_;
+  LogoPicture* logo_;
+
+  QPoint drag_from_;  // the last mouse position of a logo drag, in the window's coordinates
+};

@@ -1,0 +1,3 @@
+# Toolchain file: Windows on i686 with MinGW-w64.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
