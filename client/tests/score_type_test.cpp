@@ -56,10 +56,13 @@ TEST(ScoreTypeTest, BoldIsARealBoldFace) {
 }
 
 TEST(ScoreTypeTest, CellHeightFollowsTheLabelHeight) {
+  // Heights of the worked screens (and 4K's score), and small ones.
   for (int height : {72, 122, 171, 237, 260, 297, 440, 503, 619, 708, 1239, 12, 30}) {
-    EXPECT_NEAR(QFontMetricsF(ScoreFont(height)).height(), height, 1.0) << height;
+    const QFont font = ScoreFont(height);
+    EXPECT_NEAR(QFontMetricsF(font).height(), height, 1.0) << height;
+    EXPECT_TRUE(font.bold());
   }
-  EXPECT_EQ(ScoreFont(-72).pixelSize(), 72);
+  EXPECT_EQ(ScoreFont(-72).pixelSize(), 72);  // a character height
 }
 
 // Text that shows whole keeps the designed font; text that would not is made smaller and then
