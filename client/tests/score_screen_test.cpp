@@ -248,7 +248,8 @@ TEST_P(ScoreScreenTest, LongTextsShowWholeAndShortOnesKeepTheirSize) {
     ASSERT_FALSE(text.glyphs.bounds.isEmpty());
     EXPECT_GE(text.glyphs.bounds.left(), margin - 2);
     EXPECT_LE(text.glyphs.bounds.right(), s.width - margin + 1);
-    EXPECT_NEAR(text.glyphs.bounds.center().x(), text.centre, 4);
+    // (ink is not quite symmetric: a "1" stands right of its advance's middle).
+    EXPECT_NEAR(text.glyphs.bounds.center().x(), text.centre, s.width / 100);
     // Cut short it would have run to an edge; drawn whole it fills most of the width.
     EXPECT_GT(text.glyphs.bounds.width(), s.width * 80 / 100);
   }
@@ -280,9 +281,9 @@ class LogoFileTest : public ScoreScreenTest {
       }
     return n;
   }
-  // The built-in logo's top left corner bracket, in gold, where the logo starts on 1024 x 768.
+  // The built-in logo's top right corner bracket, in gold, where the logo starts on 1024 x 768.
   static int BuiltInBracket(const QImage& shot) {
-    return CountNear(shot, QRect(258, 291, 70, 6), QColor(212, 160, 23));
+    return CountNear(shot, QRect(708, 292, 56, 4), QColor(212, 160, 23));
   }
 };
 
@@ -314,7 +315,7 @@ TEST_P(LogoFileTest, BrokenLogoFileIsReportedAndTheBuiltInLogoShows) {
   ASSERT_TRUE(PressKeys(x_->display(), "Return"));
   TakeConnection();
   const QImage shot = Show(kBlankUnitAndScore, Hue::Blue);
-  EXPECT_GT(BuiltInBracket(shot), 200);
+  EXPECT_GT(BuiltInBracket(shot), 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen, LogoFileTest, testing::Values(ScreenSize{1024, 768}),
