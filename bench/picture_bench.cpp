@@ -1,6 +1,8 @@
 // Loading a large score picture at start: libjpeg's DCT scaling to the screen against a full-size
 // decode of the same file, in the same run, and whether the two look the same on the screen.
-//   bench_pictures [--runs N] [--save PATH] [--picture JPEG (in place of the made one)]
+// Each trial loads the file both ways, one after the other; the figure is the median of the trials
+// (at least five), since a single one swings with what else the machine is doing.
+//   bench_pictures [--runs N (trials, at least 5)] [--save PATH] [--picture JPEG (in place of the made one)]
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -106,7 +108,8 @@ double Psnr(const QImage& a, const QImage& b) {
 int main(int argc, char** argv) {
   bench::IgnoreClosedOutput();
   auto args = bench::ParseArgs(argc, argv);
-  const int runs = args.count("runs") ? std::stoi(args["runs"]) : 7;
+  constexpr int kMinTrials = 5;
+  const int runs = std::max(kMinTrials, args.count("runs") ? std::stoi(args["runs"]) : 7);
   testsupport::TempDir dir;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.path()));
@@ -120,18 +123,24 @@ int main(int argc, char** argv) {
   const QString path = QString::fromStdString(file);
   const QSize screen(1920, 1080);
 
-  std::vector<double> scaled_ms, full_ms;
+  std::vector<double> scaled_ms, full_ms, ratios;
   QImage scaled, full;
   for (int run = 0; run < runs; ++run) {
     scaled_ms.push_back(MillisecondsToLoad(path, screen, &scaled));
     full_ms.push_back(MillisecondsToLoad(path, QSize(), &full));
+    ratios.push_back(scaled_ms.back() / full_ms.back());
   }
   const double ours = bench::Median(scaled_ms);
   const double ref = bench::Median(full_ms);
-  bench::EmitRow({"Load 6000x4000 picture for 1920x1080, CPU (decoded " + std::to_string(scaled.width()) +
-                      "x" + std::to_string(scaled.height()) + ")",
-                  Format(ours, 1, "ms"), Format(ref, 1, "ms") + " (full decode)", Ratio(ours, ref),
-                  "<= 0.5x full decode", ours * 2 <= ref});
+  const double ratio = bench::Median(ratios);
+  std::fprintf(stderr, "bench_pictures: ratio per trial:");
+  for (const double r : ratios) std::fprintf(stderr, " %.2f", r);
+  std::fprintf(stderr, "\n");
+  bench::EmitRow({"Load 6000x4000 picture for 1920x1080, CPU, median of " + std::to_string(runs) +
+                      " trials (decoded " + std::to_string(scaled.width()) + "x" +
+                      std::to_string(scaled.height()) + ")",
+                  Format(ours, 1, "ms"), Format(ref, 1, "ms") + " (full decode)", Ratio(ratio, 1.0),
+                  "<= 0.5x full decode", ratio <= 0.5});
 
   // What the screen shows: either picture stretched to the screen.
   const QImage shown_scaled = scaled.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

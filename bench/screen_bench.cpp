@@ -1,7 +1,8 @@
 // Reply to screen: in the client's own score window, the time from a reply's arrival to the end
 // of the repaint that shows it, over replies that alternate unit and score, score alone and
-// splash. The window runs on a real X server of the given size (Xvfb), so the time includes
-// putting the picture on the screen.
+// splash; then over replies that only change the score, as most replies in a competition do.
+// The window runs on a real X server of the given size (Xvfb), so the time includes putting the
+// picture on the screen.
 //   bench_screen --size WIDTHxHEIGHT [--replies N]
 #include <xcb/xcb.h>
 
@@ -136,6 +137,15 @@ std::vector<std::string> Replies(int count) {
   return replies;
 }
 
+// The same unit with one new score after another.
+std::vector<std::string> ScoreChanges(int count) {
+  const std::string poll = wire::BuildPoll("1");
+  std::vector<std::string> replies;
+  for (int i = 0; i < count; ++i)
+    replies.push_back(wire::BuildResultReply(poll, "Team 1," + std::to_string(80 + i % 20) + ".50"));
+  return replies;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,33 +206,63 @@ int main(int argc, char** argv) {
                std::chrono::seconds(20)) &&
            first_change();
   };
-  std::vector<double> times, floor_times;
-  int missed = 0;
-  const std::vector<std::string> replies = Replies(count);
-  constexpr int kBlock = 20;
-  for (int first = 0; ok && first < count; first += kBlock) {
-    const int last = std::min(count, first + kBlock);
-    ok =
-        bring_up(bare, window, [&] { return ChangeToScreen(bare_watch, [&] { bare.Show(2); }).has_value(); });
-    for (int i = first; ok && i < last; ++i)
-      if (const auto ms = ChangeToScreen(bare_watch, [&] { bare.Show(i % 3); })) floor_times.push_back(*ms);
-    // A reply unlike the block's first, so that it changes the screen whatever was shown last.
-    const std::string opening =
-        wire::BuildResultReply(wire::BuildPoll("1"), "Block " + std::to_string(first / kBlock) + ",0");
-    ok = ok && bring_up(window, bare, [&] { return ReplyToScreen(window, watch, opening).has_value(); });
-    for (int i = first; ok && i < last; ++i) {
-      if (const auto ms = ReplyToScreen(window, watch, replies[static_cast<std::size_t>(i)]))
-        times.push_back(*ms);
-      else
-        ++missed;
+  // Takes turns between the bare window and the client's in blocks: the floor first, then
+  // `replies`, the client's window opened by `opening` (a reply unlike the block's first, so that
+  // it changes the screen whatever was shown last).
+  struct Series {
+    std::vector<double> times, floor_times;
+    int missed = 0;
+  };
+  const auto measure = [&](const std::vector<std::string>& replies,
+                           const std::function<std::string(int block)>& opening) {
+    Series series;
+    constexpr int kBlock = 20;
+    const int total = static_cast<int>(replies.size());
+    for (int first = 0; ok && first < total; first += kBlock) {
+      const int last = std::min(total, first + kBlock);
+      ok = bring_up(bare, window,
+                    [&] { return ChangeToScreen(bare_watch, [&] { bare.Show(2); }).has_value(); });
+      for (int i = first; ok && i < last; ++i)
+        if (const auto ms = ChangeToScreen(bare_watch, [&] { bare.Show(i % 3); }))
+          series.floor_times.push_back(*ms);
+      ok = ok && bring_up(window, bare,
+                          [&] { return ReplyToScreen(window, watch, opening(first / kBlock)).has_value(); });
+      for (int i = first; ok && i < last; ++i) {
+        if (const auto ms = ReplyToScreen(window, watch, replies[static_cast<std::size_t>(i)]))
+          series.times.push_back(*ms);
+        else
+          ++series.missed;
+      }
     }
-  }
-  const double median = bench::Median(times);
-  const double floor = bench::Median(floor_times);
+    return series;
+  };
+  const std::string poll = wire::BuildPoll("1");
+
+  const Series mixed = measure(Replies(count), [&](int block) {
+    return wire::BuildResultReply(poll, "Block " + std::to_string(block) + ",0");
+  });
+  const double median = bench::Median(mixed.times);
+  const double floor = bench::Median(mixed.floor_times);
   std::fprintf(
       stderr, "bench_screen %s: median %.2f ms, p90 %.2f ms, max %.2f ms, %d without repaint; bare %.2f ms\n",
-      size.c_str(), median, bench::Percentile(times, 90), bench::Percentile(times, 100), missed, floor);
+      size.c_str(), median, bench::Percentile(mixed.times, 90), bench::Percentile(mixed.times, 100),
+      mixed.missed, floor);
   bench::EmitRow({figure, Format(median, 2, "ms"), Format(floor, 2, "ms") + " (bare full-screen repaint)",
-                  Ratio(median, floor), "< 16.7 ms (one frame)", ok && missed == 0 && median < kFrameMs});
+                  Ratio(median, floor), "< 16.7 ms (one frame)",
+                  ok && mixed.missed == 0 && median < kFrameMs});
+
+  // A score change repaints only the score's text: well under a full-screen change.
+  const Series scores =
+      measure(ScoreChanges(count), [&](int) { return wire::BuildResultReply(poll, "Team 1,0"); });
+  const double score_median = bench::Median(scores.times);
+  const double score_floor = bench::Median(scores.floor_times);
+  std::fprintf(
+      stderr,
+      "bench_screen %s score changes: median %.2f ms, p90 %.2f ms, %d without repaint; bare %.2f ms\n",
+      size.c_str(), score_median, bench::Percentile(scores.times, 90), scores.missed, score_floor);
+  bench::EmitRow({"Score change to screen, median at " + size + " (" + std::to_string(count) + " replies)",
+                  Format(score_median, 2, "ms"), Format(score_floor, 2, "ms") + " (bare full-screen repaint)",
+                  Ratio(score_median, score_floor), "< 0.5x bare full-screen repaint",
+                  ok && scores.missed == 0 && score_median < 0.5 * score_floor});
   return 0;
 }

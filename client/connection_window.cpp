@@ -155,7 +155,7 @@ void ConnectionWindow::ReadStartSettings() {
   const std::string seat = settings_->ReadString(section, Plain(kCreate_SeatKey), "");
   if (!seat.empty()) SelectSeat(platform::FromGbk(seat));
   connects_at_start_ =
-      TrimBlanks(settings_->ReadString(section, Plain(kCreate_ConnectAtStartKey), "")) == "1";
+      strings::TrimBlanks(settings_->ReadString(section, Plain(kCreate_ConnectAtStartKey), "")) == "1";
 }
 
 void ConnectionWindow::SetScoreWindow(ScoreWindow* score_window) {

@@ -1,5 +1,6 @@
 #include "label_geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace client {
@@ -29,6 +30,39 @@ LabelBox ScoreAloneGeometry(int screen_width, int screen_height) {
   box.height = ScaleToScreen(screen_height, 297);
   box.font_height = box.height;
   return box;
+}
+
+namespace {
+
+// Text of `text_width` centred in the label lies within [low, high]. Everything is doubled so that
+// the half pixel of an odd centre is not lost.
+bool LiesWithin(const LabelSpan& span, int text_width, int low, int high) {
+  const std::int64_t centre2 = 2LL * span.left + span.width;
+  return centre2 - text_width >= 2LL * low && centre2 + text_width <= 2LL * high;
+}
+
+}  // namespace
+
+int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& width_at) {
+  const int label_right = span.left + span.width;
+  if (LiesWithin(span, width_at(font_height), std::max(span.left, 0),
+                 std::min(label_right, span.screen_width)))
+    return font_height;
+
+  const int margin = (span.screen_width + 99) / 100;
+  const int low = std::max(span.left, margin);
+  const int high = std::min(label_right, span.screen_width - margin);
+  const int sign = font_height < 0 ? -1 : 1;
+  const auto fits = [&](int size) { return LiesWithin(span, width_at(sign * size), low, high); };
+  // Widths grow with the size (give or take a pixel of hinting, which the margin absorbs). Every
+  // size kept in `fitting` but the first has been measured to fit.
+  int fitting = 1;
+  int too_big = std::max(1, sign * font_height);
+  while (too_big - fitting > 1) {
+    const int mid = fitting + (too_big - fitting) / 2;
+    (fits(mid) ? fitting : too_big) = mid;
+  }
+  return sign * fitting;
 }
 
 }  // namespace client

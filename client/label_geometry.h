@@ -2,6 +2,8 @@
 // 453 pixels high; every top and height scales from that design.
 #pragma once
 
+#include <functional>
+
 namespace client {
 
 // Font heights follow the Windows convention: a positive value is the font's cell height
@@ -26,5 +28,22 @@ struct UnitAndScoreBoxes {
 
 UnitAndScoreBoxes UnitAndScoreGeometry(int screen_width, int screen_height);
 LabelBox ScoreAloneGeometry(int screen_width, int screen_height);  // Label3
+
+// The width in pixels of a label's text drawn at `font_height` (the widest line, if several).
+using TextWidthAt = std::function<int(int font_height)>;
+
+// Where a label lies across the screen, in screen pixels. A label may start left of the screen
+// (the score labels do, by 16 pixels) and reach beyond it.
+struct LabelSpan {
+  int left = 0;
+  int width = 0;
+  int screen_width = 0;
+};
+
+// The font height at which a label's text, centred in the label, shows whole. Text that shows
+// whole at `font_height` keeps it exactly. Text that would run off the screen or out of its label
+// gets the largest height (of the same sign) at which it lies within the label and at least 1 % of
+// the screen's width from each screen edge; at worst a height of 1.
+int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& width_at);
 
 }  // namespace client

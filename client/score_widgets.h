@@ -28,7 +28,9 @@ class BackgroundPicture : public QWidget {
 };
 
 // Text centred horizontally and placed at the top, on one line per line of text, never wrapped
-// and never interpreted: markup and "&" are drawn as they stand. Only the text is painted.
+// and never interpreted: markup and "&" are drawn as they stand. Only the text is painted. Text
+// that would run off the screen (the parent window, as wide as the screen) is painted smaller,
+// whole; a new text repaints only where the old and the new one lie.
 class CaptionLabel : public QWidget {
  public:
   explicit CaptionLabel(QWidget* parent);
@@ -39,16 +41,22 @@ class CaptionLabel : public QWidget {
   // Windows convention: positive is the font's cell height, negative its character height.
   void SetFontHeight(int font_height);
   int FontHeight() const { return font_height_; }
-  // The pixel font that the height stands for.
+  // The pixel font that the height stands for, or a smaller one that fits the text on the screen.
   const QFont& PaintFont() const { return paint_font_; }
+  // Fits the text again after the window changed its width.
+  void FitToScreen();
 
   void SetFontColour(colour::Colour c);
   colour::Colour FontColour() const { return colour_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QFont FittedFont() const;
+
   QString caption_;
   int font_height_ = 0;
   QFont paint_font_;
@@ -75,6 +83,3 @@ class LogoPicture : public QWidget {
   QImage picture_;
   QPixmap scaled_;  // the picture at the control's size
 };
-
-// The bold Hei face of the score labels with the given font height.
-QFont ScoreFont(int font_height);

@@ -103,6 +103,15 @@ void ScoreWindow::ReadSettingsAndPictures(const QString& program_path,
   }
   if (QFile::exists(beside("竞赛.jpg")))
     splash_picture_->SetPicture(pictures::LoadJpeg(beside("竞赛.jpg"), screen));
+  // A logo file (a PNG, or else a GIF) replaces the built-in logo and keeps its own proportions.
+  for (const char* name : {"标志.png", "标志.gif"}) {
+    if (!QFile::exists(beside(name))) continue;
+    const QImage picture = pictures::LoadLogo(beside(name));
+    const Rect placed = CentredLogo(screen.width(), screen.height(), picture.width(), picture.height());
+    logo_->SetPicture(picture);
+    logo_->setGeometry(placed.left, placed.top, placed.width, placed.height);
+    break;
+  }
 }
 
 void ScoreWindow::ReadColours(const settings::ProfileFile& settings) {
@@ -170,6 +179,7 @@ void ScoreWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   for (BackgroundPicture* background : {unit_and_score_picture_, score_alone_picture_, splash_picture_})
     background->setGeometry(rect());
+  for (CaptionLabel* label : {unit_name_label_, score_label_, lone_score_label_}) label->FitToScreen();
 }
 
 CaptionLabel* ScoreWindow::LabelOf(ScoreLabel label) const {

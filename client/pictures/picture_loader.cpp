@@ -21,6 +21,10 @@ QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
 
+// The same bound as the JPEG decoder's: a 4K screen has 8 million pixels, and a small file that
+// claims a huge size must not take gigabytes.
+constexpr qint64 kMaxLogoPixels = 8192LL * 8192;
+
 QImage ToQImage(const RgbImage& decoded) {
   QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
   const std::uint8_t* source = decoded.rgb.data();
@@ -69,6 +73,28 @@ QImage LoadGifFirstFrame(const QString& path) {
                                ? QStringLiteral("Cannot open file")
                                : QStringLiteral("Cannot load picture");
     throw PictureError(QStringLiteral("%1 \"%2\". %3").arg(prefix, Shown(path), reader.errorString()));
+  }
+  return frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage LoadLogo(const QString& path) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QByteArray format = reader.format();
+  QString reason;
+  if (!QFile::exists(path)) {
+    reason = QStringLiteral("Cannot open file \"%1\". No such file or directory");
+  } else if (format != "png" && format != "gif") {
+    reason = QStringLiteral("Cannot load picture \"%1\". Not a PNG or GIF picture");
+  } else if (const QSize size = reader.size();
+             size.isValid() && qint64{size.width()} * size.height() > kMaxLogoPixels) {
+    reason = QStringLiteral("Cannot load picture \"%1\". The picture is too large");
+  }
+  if (!reason.isEmpty()) throw PictureError(reason.arg(Shown(path)));
+  QImage frame = reader.read();
+  if (frame.isNull()) {
+    throw PictureError(
+        QStringLiteral("Cannot load picture \"%1\". %2").arg(Shown(path), reader.errorString()));
   }
   return frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

@@ -36,4 +36,9 @@ QImage LoadJpeg(const QString& path, QSize min_size = QSize());
 // (Format_ARGB32_Premultiplied). Further frames are never read. Throws PictureError.
 QImage LoadGifFirstFrame(const QString& path);
 
+// A logo picture file: a PNG or the first frame of a GIF, told apart by their content, with their
+// transparency (Format_ARGB32_Premultiplied). Anything else, and pictures beyond 64 million pixels,
+// are refused. Throws PictureError.
+QImage LoadLogo(const QString& path);
+
 }  // namespace pictures

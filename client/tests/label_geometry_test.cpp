@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace client {
 namespace {
 
@@ -29,6 +31,64 @@ TEST(LabelGeometryTest, DropsTheFraction) {
   EXPECT_EQ(ScaleToScreen(452, 297), 296);  // 134244 / 453 = 296.34
   EXPECT_EQ(ScaleToScreen(1, 453), 1);
   EXPECT_EQ(ScaleToScreen(1, 452), 0);
+}
+
+// A font whose every character is `per_size` / 10 of its font height wide (of either sign).
+TextWidthAt Characters(int count, int per_size = 10) {
+  return [=](int font_height) { return count * std::abs(font_height) * per_size / 10; };
+}
+
+struct FitCase {
+  const char* name;
+  int font_height;
+  LabelSpan span;
+  int characters;
+  int fitted;
+};
+
+TEST(FittedFontHeightTest, ShrinksOnlyTextThatWouldNotShowWhole) {
+  const FitCase cases[] = {
+      // The score labels start 16 pixels left of the screen: on 1920, text centred at 944 shows whole
+      // up to 1888 pixels wide (three characters of 629) and then must keep 20 pixels (1 %, rounded up)
+      // from the left edge: 1848 pixels, three characters at 616.
+      {"ScoreShowingWholeKeepsItsSize", 619, {-16, 1920, 1920}, 3, 619},
+      {"ScoreAtTheScreenEdgeKeepsItsSize", 629, {-16, 1920, 1920}, 3, 629},
+      {"ScoreOnePixelOffShrinksToTheMargin", 630, {-16, 1920, 1920}, 3, 616},
+      {"TwelveCharacterScore", 619, {-16, 1920, 1920}, 12, 154},
+      {"ScoreAloneOn1024", 503, {-16, 1024, 1024}, 5, 194},  // 11 px margin: 2 x (496 - 11) = 970
+      // The unit name's label runs from 8 to 2 pixels short of the right edge.
+      {"UnitNameShowingWhole", 171, {8, 1910, 1920}, 11, 171},
+      {"FourteenCharacterUnitName",
+       171,
+       {8, 1910, 1920},
+       14,
+       133},  // right edge 1900: 2 x (1900 - 963) = 1874
+      {"CharacterHeightKeepsItsSign", -72, {8, 614, 624}, 10, -60},  // 7 px margin: 2 x (315 - 7) = 616
+      {"NothingFitsLeavesTheSmallest", 10, {-16, 30, 30}, 4, 1},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FittedFontHeight(c.font_height, c.span, Characters(c.characters)), c.fitted);
+  }
+}
+
+TEST(FittedFontHeightTest, FittedTextIsTheLargestThatKeepsTheMargins) {
+  for (const LabelSpan span :
+       {LabelSpan{-16, 1920, 1920}, LabelSpan{-16, 1366, 1366}, LabelSpan{8, 1014, 1024}}) {
+    for (int characters : {3, 7, 12, 14}) {
+      const TextWidthAt width_at = Characters(characters, 11);
+      const int fitted = FittedFontHeight(700, span, width_at);
+      const int margin = (span.screen_width + 99) / 100;
+      const auto text_left = [&](int size) { return span.left + (span.width - width_at(size)) / 2; };
+      const auto text_right = [&](int size) { return text_left(size) + width_at(size); };
+      SCOPED_TRACE(testing::Message()
+                   << span.left << "+" << span.width << ", " << characters << " characters");
+      EXPECT_GE(text_left(fitted), margin);
+      EXPECT_LE(text_right(fitted), span.screen_width - margin);
+      EXPECT_TRUE(text_left(fitted + 1) < margin || text_right(fitted + 1) > span.screen_width - margin ||
+                  text_right(fitted + 1) > span.left + span.width);
+    }
+  }
 }
 
 }  // namespace

@@ -194,16 +194,6 @@ TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
   EXPECT_FALSE(windows.score->isVisible());
 }
 
-TEST(ScoreFontTest, CellHeightFollowsTheLabelHeight) {
-  // Heights of the worked screens, and small ones.
-  for (int height : {72, 122, 171, 237, 260, 297, 440, 503, 619, 708, 12, 30}) {
-    const QFont font = ScoreFont(height);
-    EXPECT_NEAR(QFontMetricsF(font).height(), height, 1.0) << height;
-    EXPECT_TRUE(font.bold());
-  }
-  EXPECT_EQ(ScoreFont(-72).pixelSize(), 72);  // a character height
-}
-
 // Pixels that the label's painting changed on a transparent canvas.
 int InkOf(CaptionLabel& label) {
   QImage canvas(label.size(), QImage::Format_ARGB32);

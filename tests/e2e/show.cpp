@@ -1,11 +1,12 @@
-// The whole system on one machine, with no desktop needed: a server and two screens, each on its
+// The whole system on one machine, with no desktop needed: a server and three screens, each on its
 // own X display, driven as an operator and a scoring program would drive them. Every step is
 // watched on the screens; a picture of each screen after each step lands in the output folder.
 //
-//   scoreboard-show --bin DIR --out DIR [--check]
+//   scoreboard-show --bin DIR --out DIR [--check] [--docs DIR]
 //
 // --bin: the folder holding scoreboard-server, scoreboard-client, libpublics.so and sendkey.
 // --check: also the steps an audience never sees (a screen leaving, the server stopping).
+// --docs: also small pictures of the three views at 1024x768 and 1920x1080 there, for the README.
 // Exit status 0 only when every step was seen to happen.
 #include <filesystem>
 #include <iostream>
@@ -36,16 +37,23 @@ struct Options {
   std::string bin;
   std::string out;
   bool check = false;
+  std::string docs;
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--check") options.check = true;
-    else if (arg == "--bin" && i + 1 < argc) options.bin = argv[++i];
-    else if (arg == "--out" && i + 1 < argc) options.out = argv[++i];
-    else return std::nullopt;
+    if (arg == "--check")
+      options.check = true;
+    else if (arg == "--bin" && i + 1 < argc)
+      options.bin = argv[++i];
+    else if (arg == "--out" && i + 1 < argc)
+      options.out = argv[++i];
+    else if (arg == "--docs" && i + 1 < argc)
+      options.docs = argv[++i];
+    else
+      return std::nullopt;
   }
   if (options.bin.empty() || options.out.empty()) return std::nullopt;
   return options;
@@ -56,10 +64,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: scoreboard-show --bin DIR --out DIR [--check]\n";
+    std::cerr << "usage: scoreboard-show --bin DIR --out DIR [--check] [--docs DIR]\n";
     return 2;
   }
-  show::Show run(options->bin, options->out, options->check);
+  show::Show run(options->bin, options->out, options->check, options->docs);
   const bool ok = run.Play();
   std::cout << (ok ? "\nThe show ran: every step was seen on the screens.\n"
                    : "\nThe show stopped: a step was not seen (see above).\n");

@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <thread>
 
 #include <QColor>
 #include <QRect>
 
+#include "message_stream.h"
 #include "wait.h"
 #include "wire_format.h"
-#include "message_stream.h"
 #include "utf8_to_gbk.h"
 #include "x11_tools.h"
 
@@ -21,8 +22,10 @@ namespace show {
 namespace {
 
 constexpr std::uint16_t kPort = 6688;
-constexpr int kScreenWidth = 1024;
+constexpr int kScreenWidth = 1024;  // the server's display, and screens 1 and 2
 constexpr int kScreenHeight = 768;
+constexpr int kWideWidth = 1920;  // screen 3
+constexpr int kWideHeight = 1080;
 constexpr const char* kSplashKeys = "Ctrl+Shift+Alt+S";
 constexpr const char* kResultKeys = "Ctrl+Shift+Alt+R";
 constexpr const char* kScreenLeaveKeys = "alt+q";
@@ -31,10 +34,14 @@ constexpr const char* kServerTitle = "比分服务";
 constexpr const char* kConnectedTitlePart = "已接入第";
 
 // Where a background shows whatever the labels and the logo do: the strip along the bottom.
-QRect BackgroundSample(int width, int height) { return QRect(0, height * 92 / 100, width, height * 8 / 100); }
+QRect BackgroundSample(int width, int height) {
+  return QRect(0, height * 92 / 100, width, height * 8 / 100);
+}
 
 // The band the labels use.
-QRect LabelBand(int width, int height) { return QRect(0, height * 32 / 453, width, height * (400 - 32) / 453); }
+QRect LabelBand(int width, int height) {
+  return QRect(0, height * 32 / 453, width, height * (400 - 32) / 453);
+}
 
 int Distance(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
@@ -58,23 +65,25 @@ std::map<std::string, std::string> GuiEnvironment(const std::string& display) {
 
 const char* Describe(Background background) {
   switch (background) {
-    case Background::UnitAndScore: return "the unit-and-score background";
-    case Background::ScoreAlone: return "the score-alone background";
-    case Background::Splash: return "the splash picture";
-    case Background::None: return "no score window";
+    case Background::UnitAndScore:
+      return "the unit-and-score background";
+    case Background::ScoreAlone:
+      return "the score-alone background";
+    case Background::Splash:
+      return "the splash picture";
+    case Background::None:
+      return "no score window";
   }
   return "";
 }
 
-Show::Show(std::string bin_dir, std::string out_dir, bool check)
-    : bin_(std::move(bin_dir)), out_(std::move(out_dir)), check_(check) {
+Show::Show(std::string bin_dir, std::string out_dir, bool check, std::string docs_dir)
+    : bin_(std::move(bin_dir)), out_(std::move(out_dir)), docs_(std::move(docs_dir)), check_(check) {
   hall_ = out_ + "/hall";
   pictures_ = out_ + "/pictures";
-  for (const char* name : {"unit_score.jpg", "score.jpg", "splash.jpg"}) {
-    QImage picture(QString::fromStdString(std::string(SCOREBOARD_PICTURES_DIR) + "/" + name));
-    backgrounds_.push_back(picture.scaled(kScreenWidth, kScreenHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+  for (const char* name : {"unit_score.jpg", "score.jpg", "splash.jpg"})
+    backgrounds_.push_back(QImage(QString::fromStdString(std::string(SCOREBOARD_PICTURES_DIR) + "/" + name))
                                .convertToFormat(QImage::Format_RGB32));
-  }
 }
 
 Show::~Show() {
@@ -89,32 +98,36 @@ bool Show::Step(const std::string& what, bool seen) {
 }
 
 bool Show::Play() {
-  std::cout << "The show: one server and two screens, each on its own X display.\n";
+  std::cout << "The show: one server and three screens (two of 1024x768, one of 1920x1080), each on its own "
+               "X display.\n";
   if (!Step("the hall is set up in " + hall_, SetUpHall())) return false;
   if (!Step("the server listens on port " + std::to_string(kPort), StartServer())) return false;
-  if (!Step("screens 1 and 2 connect under seats 1 and 2", StartScreens())) return false;
-  if (check_ && !Step("the roster lists both screens", RosterHasSeats({"1", "2", "5"}))) return false;
+  if (!Step("screens 1 to 3 connect under seats 1 to 3", StartScreens())) return false;
+  if (check_ && !Step("the roster lists the three screens", RosterHasSeats({"1", "2", "3", "5"})))
+    return false;
 
   if (!Step("the scoring program presses the splash hotkey " + std::string(kSplashKeys),
             PressServerHotKey(kSplashKeys)))
     return false;
-  if (!Step("both screens show the splash picture", AllScreensShow(Background::Splash, "splash"))) return false;
+  if (!Step("every screen shows the splash picture", AllScreensShow(Background::Splash, "splash")))
+    return false;
 
   if (!Step("the scoring program presses the results hotkey " + std::string(kResultKeys),
             PressServerHotKey(kResultKeys)))
     return false;
-  if (!Step("both screens show unit and score", AllScreensShow(Background::UnitAndScore, "unit-and-score")))
+  if (!Step("every screen shows unit and score", AllScreensShow(Background::UnitAndScore, "unit-and-score")))
     return false;
   if (!Step("each screen shows its own line of the result file", ScreensShowDifferentText())) return false;
 
   if (!Step("the operator picks \"score alone\" in the server window", ClickScoreAlone())) return false;
-  if (!Step("both screens show the score alone", AllScreensShow(Background::ScoreAlone, "score-alone")))
+  if (!Step("every screen shows the score alone", AllScreensShow(Background::ScoreAlone, "score-alone")))
     return false;
 
   if (check_) {
     if (!Step("screen 2's hotkey takes it off the air and out of the roster", ScreenLeaves(screens_[1])))
       return false;
-    if (!Step("stopping the server returns the screens to disconnected", ServerStopReturnsScreensToDisconnected()))
+    if (!Step("stopping the server returns the screens to disconnected",
+              ServerStopReturnsScreensToDisconnected()))
       return false;
   }
   std::cout << "\nPictures of the screens are in " << pictures_ << "\n";
@@ -133,17 +146,19 @@ bool Show::SetUpHall() {
                   "深圳金队\t金队\t79.75\r\n杭州银队\t银队\t85.00\r\n"));
   WriteFile(hall_ + "/server/scoreboard-result2.txt",
             Utf8ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
-  for (int seat = 1; seat <= 2; ++seat) {
+  // Nothing is configured on the screens: what they show is what a new hall sees. Two ordinary
+  // screens and a wide one.
+  for (int seat = 1; seat <= 3; ++seat) {
     Screen screen;
     screen.seat = seat;
+    screen.width = seat == 3 ? kWideWidth : kScreenWidth;
+    screen.height = seat == 3 ? kWideHeight : kScreenHeight;
     screen.folder = hall_ + "/screen" + std::to_string(seat);
     fs::create_directories(screen.folder);
     CopyInto(bin_ + "/scoreboard-client", screen.folder);
-    // Each screen PC keeps its own colours: light type reads best on the dark backgrounds.
-    WriteFile(screen.folder + "/scoreboard-client.ini",
-              Utf8ToGbk("[设置]\r\n单位字体颜色=clYellow\r\n分数字体颜色=clWhite\r\n"));
     screens_.push_back(std::move(screen));
   }
+  if (!docs_.empty()) fs::create_directories(docs_);
   return true;
 }
 
@@ -162,7 +177,7 @@ bool Show::StartServer() {
 
 bool Show::StartScreens() {
   for (auto& screen : screens_) {
-    screen.display = std::make_unique<Xvfb>(kScreenWidth, kScreenHeight);
+    screen.display = std::make_unique<Xvfb>(screen.width, screen.height);
     screen.client = std::make_unique<ChildProcess>(
         std::vector<std::string>{screen.folder + "/scoreboard-client", "--connect", "127.0.0.1", "--seat",
                                  std::to_string(screen.seat)},
@@ -170,7 +185,8 @@ bool Show::StartScreens() {
         hall_ + "/logs/screen" + std::to_string(screen.seat) + ".log");
   }
   for (auto& screen : screens_)
-    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 15s)) return false;
+    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 15s))
+      return false;
   return true;
 }
 
@@ -190,12 +206,14 @@ bool Show::ClickScoreAlone() {
 Background Show::SeenOn(const Screen& screen) const {
   const QImage shot = Screenshot(screen.display->display());
   if (shot.isNull()) return Background::None;
-  const QRect sample = BackgroundSample(shot.width(), shot.height());
-  const QColor seen = MeanColour(shot, sample);
+  const QColor seen = MeanColour(shot, BackgroundSample(shot.width(), shot.height()));
   Background best = Background::None;
   int best_distance = 90;  // beyond this it is none of the three
   for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
-    const int distance = Distance(seen, MeanColour(backgrounds_[i], sample));
+    // Stretched to the screen, a picture keeps the mean colour of a strip at the same share of it.
+    const QImage& picture = backgrounds_[i];
+    const int distance =
+        Distance(seen, MeanColour(picture, BackgroundSample(picture.width(), picture.height())));
     if (distance < best_distance) {
       best_distance = distance;
       best = static_cast<Background>(i);
@@ -212,14 +230,29 @@ void Show::SavePicture(const Screen& screen, const std::string& step, const std:
   std::cout << "        " << name << ": screen " << screen.seat << " should show " << what << "\n";
 }
 
+// The README shows screens 1 and 3, at half their size.
+void Show::SaveReadmePicture(const Screen& screen, const std::string& step) {
+  if (docs_.empty() || screen.seat == 2) return;
+  const std::string name =
+      "screen-" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "-" + step + ".png";
+  const QImage shot = Screenshot(screen.display->display());
+  shot.scaled(shot.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .save(QString::fromStdString(docs_ + "/" + name), "PNG", 0);
+  std::cout << "        " << docs_ << "/" << name << "\n";
+}
+
 bool Show::AllScreensShow(Background expected, const std::string& step) {
   bool all = true;
   for (auto& screen : screens_) {
     const bool seen = WaitUntil([&] { return SeenOn(screen) == expected; }, 10s, 100ms);
     std::string what = Describe(expected);
-    if (expected == Background::UnitAndScore) what += " with the unit name and score of line " + std::to_string(screen.seat);
+    if (expected == Background::UnitAndScore)
+      what += " with the unit name and score of line " + std::to_string(screen.seat);
     if (expected == Background::ScoreAlone) what += " with the score of line " + std::to_string(screen.seat);
+    // A moment for the text that follows the background to the screen.
+    if (seen) std::this_thread::sleep_for(300ms);
     SavePicture(screen, step, what);
+    if (seen) SaveReadmePicture(screen, step);
     all = all && seen;
   }
   return all;
@@ -229,10 +262,11 @@ bool Show::ScreensShowDifferentText() {
   const QImage first = Screenshot(screens_[0].display->display());
   const QImage second = Screenshot(screens_[1].display->display());
   const QRect band = LabelBand(first.width(), first.height());
-  const QImage& plain = backgrounds_[static_cast<int>(Background::UnitAndScore)];
+  const QImage plain = backgrounds_[static_cast<int>(Background::UnitAndScore)].scaled(
+      first.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const int threshold = band.width() * band.height() / 4 / 200;  // half a percent of the sampled pixels
-  return DifferentPixels(first, second, band) > threshold && DifferentPixels(first, plain, band) > threshold &&
-         DifferentPixels(second, plain, band) > threshold;
+  return DifferentPixels(first, second, band) > threshold &&
+         DifferentPixels(first, plain, band) > threshold && DifferentPixels(second, plain, band) > threshold;
 }
 
 bool Show::RosterHasSeats(const std::vector<std::string>& seats) {
@@ -257,7 +291,7 @@ bool Show::ScreenLeaves(Screen& screen) {
   if (!PressKeys(screen.display->display(), kScreenLeaveKeys)) return false;
   const bool hidden = WaitUntil([&] { return SeenOn(screen) == Background::None; }, 10s, 100ms);
   SavePicture(screen, "left", "no score window (it has left)");
-  return hidden && RosterHasSeats({"1", "5"});
+  return hidden && RosterHasSeats({"1", "3", "5"});
 }
 
 bool Show::ServerStopReturnsScreensToDisconnected() {

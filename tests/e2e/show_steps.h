@@ -18,13 +18,16 @@ const char* Describe(Background background);
 
 class Show {
  public:
-  Show(std::string bin_dir, std::string out_dir, bool check);
+  // `docs_dir`, when not empty, receives small pictures of the three views for the README.
+  Show(std::string bin_dir, std::string out_dir, bool check, std::string docs_dir = {});
   ~Show();
   bool Play();
 
  private:
   struct Screen {
     int seat = 0;
+    int width = 0;
+    int height = 0;
     std::unique_ptr<testsupport::Xvfb> display;
     std::unique_ptr<testsupport::ChildProcess> client;
     std::string folder;
@@ -43,9 +46,10 @@ class Show {
 
   Background SeenOn(const Screen& screen) const;
   void SavePicture(const Screen& screen, const std::string& step, const std::string& what);
+  void SaveReadmePicture(const Screen& screen, const std::string& step);
   bool Step(const std::string& what, bool seen);
 
-  std::string bin_, out_, hall_, pictures_;
+  std::string bin_, out_, hall_, pictures_, docs_;
   bool check_;
   int picture_count_ = 0;
   std::unique_ptr<testsupport::Xvfb> server_display_;
@@ -53,7 +57,7 @@ class Show {
   std::vector<Screen> screens_;
   testsupport::RawPeer watcher_;
   std::string roster_bytes_;
-  std::vector<QImage> backgrounds_;  // expected look of each Background, scaled to a screen
+  std::vector<QImage> backgrounds_;  // the built-in picture of each Background, as drawn
 };
 
 }  // namespace show

@@ -36,6 +36,26 @@ bool ClickAt(const std::string& display, int x, int y) {
   return true;
 }
 
+bool DragWithLeftButton(const std::string& display, int from_x, int from_y, int to_x, int to_y) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  const int screen = DefaultScreen(d);
+  XTestFakeMotionEvent(d, screen, from_x, from_y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  constexpr int kSteps = 8;
+  for (int step = 1; step <= kSteps; ++step) {
+    XTestFakeMotionEvent(d, screen, from_x + (to_x - from_x) * step / kSteps,
+                         from_y + (to_y - from_y) * step / kSteps,
+                         20);  // milliseconds apart, so each move is seen on its own
+    XSync(d, False);
+  }
+  XTestFakeButtonEvent(d, 1, False, 20);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
+}
+
 bool DoubleClickAt(const std::string& display, int x, int y, unsigned button) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;

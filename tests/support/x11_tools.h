@@ -12,6 +12,10 @@ bool PressKeys(const std::string& display, const std::string& keys);
 // Clicks the left button at root-window coordinates on `display`.
 bool ClickAt(const std::string& display, int x, int y);
 
+// Drags with the left button held from one point to another (root-window coordinates), in a few
+// moves, as a hand would.
+bool DragWithLeftButton(const std::string& display, int from_x, int from_y, int to_x, int to_y);
+
 // Double-clicks `button` (1 left, 2 middle, 3 right) at root-window coordinates on `display`.
 bool DoubleClickAt(const std::string& display, int x, int y, unsigned button);
 

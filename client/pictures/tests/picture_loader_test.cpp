@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@ namespace {
 
 using pictures::LoadGifFirstFrame;
 using pictures::LoadJpeg;
+using pictures::LoadLogo;
 using pictures::PictureError;
 
 QByteArray ResourceBytes(const char* path) {
@@ -101,9 +103,15 @@ TEST(PictureLoader, LogoIsTheFirstOfFourFramesWithItsTransparentColour) {
   const QImage logo = LoadGifFirstFrame(QString::fromUtf8(pictures::kLogoPicture));
   ASSERT_EQ(logo.size(), QSize(515, 193));
   ASSERT_TRUE(logo.hasAlphaChannel());
-  EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0) << "outside the badge's rounded corner";
-  EXPECT_EQ(qAlpha(logo.pixel(514, 192)), 0);
-  EXPECT_EQ(qAlpha(logo.pixel(257, 96)), 255) << "the badge itself";
+  EXPECT_EQ(qAlpha(logo.pixel(4, 4)), 255) << "a corner bracket";
+  EXPECT_EQ(qAlpha(logo.pixel(257, 4)), 255) << "the name plate";
+  // Centred over the score as a screen starts, the logo must leave it readable: everything but a
+  // thin edge is see-through.
+  const QRect middle(logo.width() / 10, 30, logo.width() * 8 / 10, 120);
+  int opaque = 0;
+  for (int y = middle.top(); y <= middle.bottom(); ++y)
+    for (int x = middle.left(); x <= middle.right(); ++x) opaque += qAlpha(logo.pixel(x, y)) != 0;
+  EXPECT_EQ(opaque, 0);
 }
 
 TEST(PictureLoader, MinimumSizeLetsLibjpegScaleDown) {
@@ -156,6 +164,68 @@ TEST_F(PictureFileTest, ErrorsNameTheFileAndTheReason) {
 
   EXPECT_THROW(LoadGifFirstFrame(dir_.filePath(QStringLiteral("logo.gif"))), PictureError);
   EXPECT_THROW(LoadGifFirstFrame(Put(QStringLiteral("bad.gif"), QByteArray("GIF89a\x01"))), PictureError);
+}
+
+// A logo file: a PNG or a GIF, told apart by content, with its see-through parts kept. Both are
+// 6 x 4, the top row red and the rest transparent.
+TEST_F(PictureFileTest, LogoFileIsAPngOrAGifWithItsTransparency) {
+  QImage picture(6, 4, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  for (int x = 0; x < 6; ++x) picture.setPixel(x, 0, qRgba(200, 20, 20, 255));
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+  // Qt writes no GIFs: these bytes are ImageMagick's.
+  const QByteArray gif = QByteArray::fromHex(
+      "47494638396106000400f00000c8141400000021f90401000001002c0000000006000400000205841fa9cb5a003b");
+  for (const auto& [name, bytes] : {std::pair{"标志.png", png}, std::pair{"标志.gif", gif},
+                                    std::pair{"png-named.gif", png}, std::pair{"gif-named.png", gif}}) {
+    const QImage logo = LoadLogo(Put(QString::fromUtf8(name), bytes));
+    ASSERT_EQ(logo.size(), QSize(6, 4)) << name;
+    EXPECT_EQ(qAlpha(logo.pixel(3, 2)), 0) << name;
+    EXPECT_EQ(qAlpha(logo.pixel(3, 0)), 255) << name;
+    EXPECT_GT(qRed(logo.pixel(3, 0)), 150) << name;
+  }
+}
+
+TEST_F(PictureFileTest, BadLogoFilesAreRefusedWithTheirReason) {
+  QImage small(4, 4, QImage::Format_RGB32);
+  small.fill(Qt::white);
+  const QString jpeg = dir_.filePath(QStringLiteral("标志.png"));
+  ASSERT_TRUE(small.save(jpeg, "JPEG"));
+  // A PNG of 70 bytes claiming 65500 x 65500 pixels: its header, one tiny data chunk, its end.
+  const QByteArray huge_png = QByteArray::fromHex(
+      "89504e470d0a1a0a0000000d494844520000ffdc0000ffdc08060000009357161b"
+      "0000000b49444154789c636080000000080001b75873950000000049454e44ae426082");
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {dir_.filePath(QStringLiteral("missing.png")),
+       QStringLiteral("Cannot open file \"%1\". No such file or directory")},
+      {jpeg, QStringLiteral("Cannot load picture \"%1\". Not a PNG or GIF picture")},
+      {Put(QStringLiteral("text.gif"), "not a picture"),
+       QStringLiteral("Cannot load picture \"%1\". Not a PNG or GIF picture")},
+      {Put(QStringLiteral("huge.png"), huge_png),
+       QStringLiteral("Cannot load picture \"%1\". The picture is too large")},
+  };
+  for (const auto& c : cases) {
+    try {
+      LoadLogo(c.path);
+      ADD_FAILURE() << "loaded " << c.path.toStdString();
+    } catch (const PictureError& e) {
+      EXPECT_EQ(e.text().toStdString(), c.reason.arg(c.path).toStdString());
+    }
+  }
+  // Cut short after its header: a real PNG that cannot be read.
+  QImage whole(40, 40, QImage::Format_ARGB32);
+  whole.fill(Qt::red);
+  const QString full = dir_.filePath(QStringLiteral("full.png"));
+  ASSERT_TRUE(whole.save(full, "PNG"));
+  QFile file(full);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString cut = Put(QStringLiteral("cut.png"), file.read(40));
+  EXPECT_THROW(LoadLogo(cut), PictureError);
 }
 
 }  // namespace
