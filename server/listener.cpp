@@ -62,6 +62,7 @@ bool Listener::Listen(std::uint16_t port, int backlog) {
   fd_ = fd;
   notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { AcceptWaiting(); });
+  HoldReserve();
   return true;
 }
 
@@ -70,9 +71,32 @@ void Listener::Close() {
   notifier_.reset();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  ReleaseReserve();
+}
+
+bool Listener::HoldReserve() {
+  return reserve_[0] >= 0 || pipe2(reserve_, O_CLOEXEC) == 0;
+}
+
+void Listener::ReleaseReserve() {
+  for (int& fd : reserve_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void Listener::Rest() {
+  notifier_->setEnabled(false);
+  rest_.start(kRestWhenOutOfDescriptors);
 }
 
 void Listener::AcceptWaiting() {
+  // New connections are taken only while the reserve is held, so that what the program does
+  // besides accepting (a result file to read at a hotkey) still finds descriptors.
+  if (!HoldReserve()) {
+    Rest();
+    return;
+  }
   while (fd_ >= 0) {
     const int fd = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) {
@@ -83,12 +107,12 @@ void Listener::AcceptWaiting() {
     if (errno == EINTR || errno == ECONNABORTED) continue;
     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
       // The waiting peer stays in the queue, readable for ever: watching it now would spin.
+      ReleaseReserve();
       if (!told_of_shortage_)
         std::fprintf(
             stderr, "scoreboard-server: out of file descriptors; new connections wait until some are free\n");
       told_of_shortage_ = true;
-      notifier_->setEnabled(false);
-      rest_.start(kRestWhenOutOfDescriptors);
+      Rest();
     }
     return;  // EAGAIN: nothing more waits; any other error: the next event tries again
   }

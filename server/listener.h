@@ -1,7 +1,9 @@
 // The server's listening socket: accepts connections on all local addresses and hands each new
 // descriptor on. When the process runs out of descriptors it stops watching the socket for a
 // short while instead of trying again at once, so the event loop stays quiet and the screens
-// already connected are served; waiting peers are taken once descriptors are free again.
+// already connected are served; waiting peers are taken once descriptors are free again. Two
+// descriptors are kept in reserve while accepting and given back to the program when the table
+// is full, so that the rest of the program never meets a full table.
 #pragma once
 
 #include <QObject>
@@ -33,12 +35,16 @@ class Listener {
 
  private:
   void AcceptWaiting();
+  bool HoldReserve();
+  void ReleaseReserve();
+  void Rest();
 
   std::function<void(int)> on_connection_;
   int fd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;
   QTimer rest_;
   bool told_of_shortage_ = false;
+  int reserve_[2] = {-1, -1};
 };
 
 }  // namespace server

@@ -35,6 +35,8 @@ using testsupport::RawPeer;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollInterval = 900ms;
+constexpr int kDescriptorLimit = 64;
+constexpr const char* kShortageNote = "out of file descriptors";
 
 std::uint16_t LocalPort(const RawPeer& peer) {
   sockaddr_in address{};
@@ -86,18 +88,18 @@ void PullCable(std::uint16_t peer_port) {
 // Connections opened without waiting for the server to take them, and never used.
 class IdleCrowd {
  public:
-  explicit IdleCrowd(int size) {
+  ~IdleCrowd() { Leave(); }
+  void Join(int count) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(kPort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < count; ++i) {
       const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
       connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
       fds_.push_back(fd);
     }
   }
-  ~IdleCrowd() { Leave(); }
   void Leave() {
     for (int fd : fds_) close(fd);
     fds_.clear();
@@ -251,11 +253,22 @@ TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
     ASSERT_TRUE(inboxes[i]->Expect(SplashReply(seat), 10s)) << server_->Log();
   }
 
-  const std::string limit = "prlimit --pid " + std::to_string(server_->pid()) + " --nofile=64:64";
+  const std::string limit = "prlimit --pid " + std::to_string(server_->pid()) +
+                            " --nofile=" + std::to_string(kDescriptorLimit) + ":" +
+                            std::to_string(kDescriptorLimit);
   ASSERT_EQ(std::system(limit.c_str()), 0);
   // More idle connections than the server has descriptors left.
-  IdleCrowd crowd(120);
-  std::this_thread::sleep_for(1s);
+  // A few at a time, so that none waits long for the server to take it, until the table is full;
+  // then more, which wait in the listening queue.
+  IdleCrowd crowd;
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] {
+        crowd.Join(5);
+        return server_->Log().find(kShortageNote) != std::string::npos;
+      },
+      30s, 100ms))
+      << server_->Log();
+  crowd.Join(20);
 
   const long ticks_before = CpuTicks(server_->pid());
   const auto measured_from = Clock::now();
@@ -274,6 +287,11 @@ TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
               seconds);
   EXPECT_LT(busy, 0.10) << "share of one core used while the descriptor table was full";
 
+  // The table is full, yet the loading hotkey still reads its result file.
+  testsupport::WriteFile(server_->folder() / kResultFile, "Unit\tU1\t11\n");
+  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kResultKeys));
+  EXPECT_TRUE(inboxes[0]->Expect(ResultReply('1', "U1,11"), 10s)) << server_->Log();
+
   // Descriptors come free: the next screen gets its seat.
   crowd.Leave();
   RawPeer newcomer = Connect();
@@ -282,8 +300,8 @@ TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
   EXPECT_TRUE(newcomer_inbox.ExpectRoster({"1", "2", "3", "4", "4", "5"}, 20s)) << server_->Log();
   const std::string log = server_->Log();
   std::size_t told = 0;
-  for (std::size_t at = log.find("out of file descriptors"); at != std::string::npos;
-       at = log.find("out of file descriptors", at + 1))
+  for (std::size_t at = log.find(kShortageNote); at != std::string::npos;
+       at = log.find(kShortageNote, at + 1))
     ++told;
   EXPECT_EQ(told, 1u) << log;
 }
