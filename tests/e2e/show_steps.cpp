@@ -87,6 +87,7 @@ Show::Show(std::string bin_dir, std::string out_dir, bool check, std::string doc
 }
 
 Show::~Show() {
+  watcher_polls_ = {};
   for (auto& screen : screens_)
     if (screen.client) screen.client->Stop();
   if (server_) server_->Stop();
@@ -172,6 +173,13 @@ bool Show::StartServer() {
   // The watcher is a fifth seat that only listens: every roster reaches it.
   if (!watcher_.Connect(kPort, 15s)) return false;
   watcher_.Send(wire::BuildRegister("5"));
+  // Its answers mix with the rosters it collects; only rosters are read from them.
+  watcher_polls_ = std::jthread([this](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      watcher_.Send(wire::BuildPoll("5"));
+      for (int i = 0; i < 20 && !stop.stop_requested(); ++i) std::this_thread::sleep_for(100ms);
+    }
+  });
   return true;
 }
 

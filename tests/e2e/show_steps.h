@@ -4,6 +4,7 @@
 #include <QImage>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -56,6 +57,8 @@ class Show {
   std::unique_ptr<testsupport::ChildProcess> server_;
   std::vector<Screen> screens_;
   testsupport::RawPeer watcher_;
+  // Polls on the watcher's behalf, as a screen does, so that the server keeps its seat.
+  std::jthread watcher_polls_;
   std::string roster_bytes_;
   std::vector<QImage> backgrounds_;  // the built-in picture of each Background, as drawn
 };
