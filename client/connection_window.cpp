@@ -353,6 +353,7 @@ void ConnectionWindow::SaveAddressAndRelease() {
 }
 
 void ConnectionWindow::LeaveAndUnregister() {
+  StopRetrying();
   if (hotkeys_) hotkeys_->Unregister(hotkey_atom_);
   if (socket_->Active()) {
     socket_->SendBuf(wire::BuildLeave(seat_text_));

@@ -51,7 +51,8 @@ ScoreWindow::ScoreWindow(const QString& program_path, const settings::ProfileFil
     // taskbar button and no Alt+Tab entry (a utility window on X11, a tool window on Windows).
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("score_window");
-  setWindowTitle(QStringLiteral("Form2"));  // the caption the window has always had
+  // Borderless and out of the taskbar: the title shows nowhere but in window-manager tools.
+  setWindowTitle(QStringLiteral("Scoreboard screen"));
   resize(624, 453);
 
   unit_and_score_picture_ = MakeBackground(this, "unit_and_score_picture", pictures::kUnitScorePicture);

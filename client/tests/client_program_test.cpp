@@ -264,11 +264,12 @@ TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
   StartConnected();
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   std::optional<WindowKind> kind;
-  ASSERT_TRUE(WaitUntil([&] { return (kind = KindOfWindow(x_.display(), "Form2")).has_value(); }, 15s));
+  ASSERT_TRUE(
+      WaitUntil([&] { return (kind = KindOfWindow(x_.display(), "Scoreboard screen")).has_value(); }, 15s));
   ASSERT_FALSE(kind->types.empty());
   EXPECT_EQ(kind->types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
   EXPECT_TRUE(kind->transient);
-  EXPECT_EQ(WindowGeometry(x_.display(), "Form2"), QRect(0, 0, 1024, 768));
+  EXPECT_EQ(WindowGeometry(x_.display(), "Scoreboard screen"), QRect(0, 0, 1024, 768));
 }
 
 TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {

@@ -32,7 +32,9 @@ PulledCable::PulledCable()
     : middle_("cable" + std::to_string(::getpid())), screen_("screen" + std::to_string(::getpid())) {
   const std::string m = "ip netns exec " + middle_ + " ";
   const std::string s = "ip netns exec " + screen_ + " ";
-  ready_ = Shell("mkdir -p /run/netns && ip netns add " + middle_ + " && ip netns add " + screen_) &&
+  // The namespaces' names live on a file system of this mount namespace's own.
+  ready_ = Shell("mkdir -p /run/netns && mount -t tmpfs tmpfs /run/netns") &&
+           Shell("ip netns add " + middle_ + " && ip netns add " + screen_) &&
            Shell("ip link add here0 type veth peer name mid0 && ip link set mid0 netns " + middle_ +
                  " && ip link add mid1 netns " + middle_ + " type veth peer name scr0 netns " + screen_) &&
            Shell(
@@ -48,7 +50,7 @@ PulledCable::PulledCable()
 
 PulledCable::~PulledCable() {
   Shell("ip link del here0 2>/dev/null; ip netns del " + middle_ + " 2>/dev/null; ip netns del " + screen_ +
-        " 2>/dev/null");
+        " 2>/dev/null; umount /run/netns 2>/dev/null");
 }
 
 std::vector<std::string> PulledCable::OnScreenSide(std::vector<std::string> argv) const {
