@@ -40,6 +40,7 @@ class Show {
   bool ClickScoreAlone();
   bool AllScreensShow(Background expected, const std::string& step);
   bool ScreensShowDifferentText();
+  bool ConnectWatcher();
   bool RosterHasSeats(const std::vector<std::string>& seats);
   bool ScreenLeaves(Screen& screen);
   bool ServerStopReturnsScreensToDisconnected();
