@@ -37,18 +37,36 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
   SetFontHeight(0);
 }
 
+namespace {
+
+QColor PenColour(colour::Colour c) {
+  return QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(c) | 0xFF000000u));
+}
+
+}  // namespace
+
 void CaptionLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
-  const QRect before = TextArea(caption_, paint_font_, size());
+  const client::GlyphText glyphs_before = glyphs_;
+  const bool laid_before = glyphs_laid_;
+  const QRegion before = TextRegion();
   caption_ = caption;
   paint_font_ = FittedFont();
-  // Only the old text and the new one change on the screen.
-  update(QRegion(before) | TextArea(caption_, paint_font_, size()));
+  LayGlyphs();
+  // Only what changed on the screen: the glyphs that differ, or else the old and the new text.
+  update(laid_before && glyphs_laid_ ? glyphs_.ChangedFrom(glyphs_before) : before | TextRegion());
 }
 
 void CaptionLabel::SetFontHeight(int font_height) {
   font_height_ = font_height;
   paint_font_ = FittedFont();
+  LayGlyphs();
+  update();
+}
+
+void CaptionLabel::SetFontColour(colour::Colour c) {
+  colour_ = c;
+  LayGlyphs();
   update();
 }
 
@@ -56,12 +74,21 @@ void CaptionLabel::FitToScreen() {
   const QFont fitted = FittedFont();
   if (fitted == paint_font_) return;
   paint_font_ = fitted;
+  LayGlyphs();
   update();
 }
 
 QFont CaptionLabel::FittedFont() const {
   const int screen_width = parentWidget() ? parentWidget()->width() : width();
   return FittedScoreFont(caption_, font_height_, geometry(), screen_width);
+}
+
+void CaptionLabel::LayGlyphs() {
+  glyphs_laid_ = glyphs_.Lay(caption_, paint_font_, PenColour(colour_), width());
+}
+
+QRegion CaptionLabel::TextRegion() const {
+  return glyphs_laid_ ? glyphs_.Area() : QRegion(TextArea(caption_, paint_font_, size()));
 }
 
 void CaptionLabel::moveEvent(QMoveEvent* event) {
@@ -71,19 +98,21 @@ void CaptionLabel::moveEvent(QMoveEvent* event) {
 
 void CaptionLabel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FitToScreen();
-}
-
-void CaptionLabel::SetFontColour(colour::Colour c) {
-  colour_ = c;
+  // The text is centred across the width.
+  paint_font_ = FittedFont();
+  LayGlyphs();
   update();
 }
 
-void CaptionLabel::paintEvent(QPaintEvent*) {
+void CaptionLabel::paintEvent(QPaintEvent* event) {
   if (caption_.isEmpty()) return;
   QPainter painter(this);
+  if (glyphs_laid_) {
+    glyphs_.Draw(painter, event->rect());
+    return;
+  }
   painter.setFont(paint_font_);
-  painter.setPen(QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(colour_) | 0xFF000000u)));
+  painter.setPen(PenColour(colour_));
   // No mnemonic flag: "&" is drawn as it stands.
   painter.drawText(rect(), client::kLabelTextFlags, caption_);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "colour_text.h"
+#include "glyph_text.h"
 
 // A picture drawn stretched over the whole control, proportions not kept.
 class BackgroundPicture : public QWidget {
@@ -56,11 +57,16 @@ class CaptionLabel : public QWidget {
 
  private:
   QFont FittedFont() const;
+  // Lays the text out again for the current font, colour and width.
+  void LayGlyphs();
+  QRegion TextRegion() const;
 
   QString caption_;
   int font_height_ = 0;
   QFont paint_font_;
   colour::Colour colour_ = colour::clWindowText;
+  client::GlyphText glyphs_;
+  bool glyphs_laid_ = false;  // otherwise QPainter draws the text
 };
 
 // The logo: a picture with transparent parts, stretched to the control.

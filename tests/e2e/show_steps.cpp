@@ -9,9 +9,9 @@
 #include <QRect>
 
 #include "message_stream.h"
+#include "utf8_to_gbk.h"
 #include "wait.h"
 #include "wire_format.h"
-#include "utf8_to_gbk.h"
 #include "x11_tools.h"
 
 namespace fs = std::filesystem;
@@ -144,7 +144,7 @@ bool Show::SetUpHall() {
   // Line n is what screen n shows: unit name, short name, score.
   WriteFile(hall_ + "/server/scoreboard-result1.txt",
             Utf8ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
-                  "深圳金队\t金队\t79.75\r\n杭州银队\t银队\t85.00\r\n"));
+                      "深圳金队\t金队\t79.75\r\n杭州银队\t银队\t85.00\r\n"));
   WriteFile(hall_ + "/server/scoreboard-result2.txt",
             Utf8ToGbk("第二轮一号\t一号\t9.8\r\n第二轮二号\t二号\t9.6\r\n"));
   // Nothing is configured on the screens: what they show is what a new hall sees. Two ordinary
