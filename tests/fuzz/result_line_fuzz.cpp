@@ -45,7 +45,8 @@ void CheckTable(const server::ResultTable& table, server::ResultTextChoice choic
   // empty reply; never nothing.
   for (char seat = '1'; seat <= '5'; ++seat) {
     const std::string poll = wire::BuildPoll(std::string(1, seat));
-    const auto reply = server::AnswerPoll(poll, server::DisplayMode::Results, std::string(1, seat), table, choice);
+    const auto reply =
+        server::AnswerPoll(poll, server::DisplayMode::Results, std::string(1, seat), table, choice);
     FUZZ_CHECK(reply.has_value());
     const wire::ClientMessage read = wire::ReadClientMessage(*reply);
     FUZZ_CHECK(read.kind == wire::ClientMessageKind::Reply);

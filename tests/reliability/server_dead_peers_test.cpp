@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
@@ -121,33 +124,14 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
-class ServerDeadPeers : public testing::Test {
+class ServerDeadPeers : public ServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    RaiseOpenFileLimit();
-    display_ = new testsupport::Xvfb();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
-  void SetUp() override {
-    server_ = std::make_unique<Program>(SCOREBOARD_SERVER_BINARY, display_->display());
-    server_->Start();
-  }
-
   RawPeer Connect() {
     RawPeer peer;
     EXPECT_TRUE(peer.Connect(kPort, 20s)) << server_->Log();
     return peer;
   }
-
-  static testsupport::Xvfb* display_;
-  std::unique_ptr<Program> server_;
 };
-
-testsupport::Xvfb* ServerDeadPeers::display_ = nullptr;
 
 // One minute of a polling screen beside a seat that falls silent and a connection that never
 // says anything: the seat goes after ten seconds, the stranger after sixty, the screen stays.
@@ -251,7 +235,15 @@ TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
     ASSERT_TRUE(inboxes[i]->Expect(SplashReply(seat), 10s)) << server_->Log();
   }
 
-  const std::string limit = "prlimit --pid " + std::to_string(server_->pid()) + " --nofile=64:64";
+  // A few descriptors above what the server holds now: how many new connections reach it within
+  // the test depends on the listen queue and the peers' SYN retries, so a fixed limit may never
+  // be reached.
+  const auto open_now =
+      std::distance(std::filesystem::directory_iterator("/proc/" + std::to_string(server_->pid()) + "/fd"),
+                    std::filesystem::directory_iterator());
+  const std::string descriptors = std::to_string(open_now + 8);
+  const std::string limit =
+      "prlimit --pid " + std::to_string(server_->pid()) + " --nofile=" + descriptors + ":" + descriptors;
   ASSERT_EQ(std::system(limit.c_str()), 0);
   // More idle connections than the server has descriptors left.
   IdleCrowd crowd(120);
