@@ -70,6 +70,14 @@ TEST_F(UnpackedPackage, HoldsOneFolderWithTheProgramsTheLibraryTheReadmeAndASamp
                                           "scoreboard-result1.txt", "scoreboard-server", "sendkey"}));
   for (const char* program : {"scoreboard-client", "scoreboard-server", "sendkey"})
     EXPECT_EQ(::access((folder_ / program).c_str(), X_OK), 0) << program;
+
+  // The package's name carries the version that its server reports.
+  ChildProcess version({(folder_ / "scoreboard-server").string(), "--version"},
+                       {{"DISPLAY", testsupport::kUnset}}, runtime_.path(), runtime_ / "version.log");
+  ASSERT_EQ(version.Wait(20s), 0) << Log("version");
+  const std::string folder_name = g_folder_name;  // scoreboard-<version>-linux-<machine>
+  const std::string package_version = folder_name.substr(11, folder_name.find("-linux-") - 11);
+  EXPECT_EQ(Log("version"), "scoreboard-server " + package_version + "\n");
 }
 
 TEST_F(UnpackedPackage, ItsServerAndScreenRunFromWhereItWasUnpackedAndItsSendkeyDrivesThem) {
