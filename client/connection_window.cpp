@@ -113,7 +113,8 @@ ConnectionWindow::~ConnectionWindow() {
 void ConnectionWindow::SetUp(const QString& program_path) {
   hotkeys_ = platform::CreateHotKeyRegistrar(
       [this](platform::HotKeyAtom atom) { RunHandler([this, atom] { HotKeyPressed(atom); }); });
-  hotkey_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(kCreate_HotKeyShortCut), Plain(kCreate_HotKeyName));
+  hotkey_atom_ =
+      platform::RegisterShortCut(*hotkeys_, Plain(kCreate_HotKeyShortCut), Plain(kCreate_HotKeyName));
 
   setWindowTitle(PlainText(kCreate_WindowTitle));
   address_caption_->setText(PlainText(kCreate_AddressCaption));
@@ -138,8 +139,8 @@ void ConnectionWindow::SetUp(const QString& program_path) {
       std::make_unique<settings::ProfileFile>(ReplaceExtension(program, Plain(kCreate_SettingsExtension)));
 
   try {
-    address_edit_->setText(
-        platform::FromGbk(settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), "")));
+    address_edit_->setText(platform::FromGbk(
+        settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), "")));
     const std::string address = TrimmedAddress();
     if (!address.empty()) socket_->SetAddress(address);
     ReadStartSettings();
@@ -267,7 +268,8 @@ void ConnectionWindow::OnConnecting() {
 
 void ConnectionWindow::OnConnected() {
   state_ = ConnectionState::kConnected;
-  setWindowTitle(platform::FromGbk(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix)));
+  setWindowTitle(
+      platform::FromGbk(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix)));
   socket_->SendBuf(wire::BuildRegister(seat_text_));
   connect_button_->setText(PlainText(kConnected_DisconnectCaption));
   if (settings_) {

@@ -63,7 +63,8 @@ class KeyboardMap {
           if (code == 0) continue;
           const auto bit = static_cast<std::uint16_t>(1u << modifier);
           if (keys_.HasKeysym(code, kNumLockKeysym)) num_lock_mask_ = bit;
-          if (modifier >= 3 && (keys_.HasKeysym(code, kAltLeftKeysym) || keys_.HasKeysym(code, kAltRightKeysym)) &&
+          if (modifier >= 3 &&
+              (keys_.HasKeysym(code, kAltLeftKeysym) || keys_.HasKeysym(code, kAltRightKeysym)) &&
               alt_mask_ == 0)
             alt_mask_ = bit;
         }

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-
 #include "key_sink.h"
 #include "x11_keyboard_map.h"
 

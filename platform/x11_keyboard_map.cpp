@@ -7,7 +7,8 @@
 
 namespace platform {
 
-X11KeyboardMap::X11KeyboardMap(unsigned min_keycode, std::size_t per_keycode, std::vector<std::uint32_t> keysyms)
+X11KeyboardMap::X11KeyboardMap(unsigned min_keycode, std::size_t per_keycode,
+                               std::vector<std::uint32_t> keysyms)
     : min_keycode_(min_keycode), per_keycode_(per_keycode), keysyms_(std::move(keysyms)) {}
 
 unsigned X11KeyboardMap::KeycodeOf(std::uint32_t keysym) const {

@@ -65,7 +65,8 @@ std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
   if (mode == DisplayMode::Splash) return wire::BuildSplashReply(poll);
   if (mode != DisplayMode::Results) return std::nullopt;
 
-  const std::string_view seat = strings::TrimBlanks(seat_text ? std::string_view(*seat_text) : std::string_view());
+  const std::string_view seat =
+      strings::TrimBlanks(seat_text ? std::string_view(*seat_text) : std::string_view());
   if (seat.empty() || !IsAllDigits(seat)) return std::nullopt;
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(seat.data(), seat.data() + seat.size(), number);

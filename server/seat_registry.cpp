@@ -18,7 +18,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 std::optional<std::int32_t> SeatNumberOf(std::string_view seat_text) {
   // Within the signed 32-bit range, hexadecimal texts too.
   const auto integer = integer_text::Read(seat_text.substr(0, seat_text.find('\0')));
-  if (!integer || integer->magnitude > (integer->negative ? 2147483648ull : 2147483647ull)) return std::nullopt;
+  if (!integer || integer->magnitude > (integer->negative ? 2147483648ull : 2147483647ull))
+    return std::nullopt;
   const auto magnitude = static_cast<std::int64_t>(integer->magnitude);
   return static_cast<std::int32_t>(integer->negative ? -magnitude : magnitude);
 }

@@ -54,7 +54,8 @@ TextTable ReadTextTable(const std::string& path) {
     const std::vector<std::string> cols = Split(line, '\t');
     if (cols.size() == 2 && cols[0] == "key") {
       table.key = std::stoi(cols[1]);
-      if (table.key < 1000 || table.key > 9999) throw std::runtime_error(where + "the key must have four digits");
+      if (table.key < 1000 || table.key > 9999)
+        throw std::runtime_error(where + "the key must have four digits");
       continue;
     }
     if (cols.size() != 4) throw std::runtime_error(where + "expected role, bytes, plain, places");
@@ -65,12 +66,13 @@ TextTable ReadTextTable(const std::string& path) {
     row.plain_utf8 = Unescape(cols[2]);
     row.plain_gbk = Utf8ToGbk(row.plain_utf8);
     if (row.plain_gbk.size() != row.bytes)
-      throw std::runtime_error(where + row.role + " has " + std::to_string(row.plain_gbk.size()) + " bytes, not " +
-                               cols[1]);
+      throw std::runtime_error(where + row.role + " has " + std::to_string(row.plain_gbk.size()) +
+                               " bytes, not " + cols[1]);
     row.places = Split(cols[3], ',');
     for (const std::string& place : row.places)
       if (!places.insert(place).second) throw std::runtime_error(where + "place named twice: " + place);
-    if (!table.rows.emplace(row.role, row).second) throw std::runtime_error(where + "role twice: " + row.role);
+    if (!table.rows.emplace(row.role, row).second)
+      throw std::runtime_error(where + "role twice: " + row.role);
   }
   if (table.key == 0) throw std::runtime_error(path + ": no key line");
   return table;

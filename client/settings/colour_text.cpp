@@ -149,7 +149,8 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 std::optional<Colour> IntegerFromText(std::string_view text) {
   const std::optional<integer_text::Integer> integer = integer_text::Read(text);
   if (!integer) return std::nullopt;
-  const std::uint64_t limit = integer->hex ? 0xFFFFFFFFull : (integer->negative ? 0x80000000ull : 0x7FFFFFFFull);
+  const std::uint64_t limit =
+      integer->hex ? 0xFFFFFFFFull : (integer->negative ? 0x80000000ull : 0x7FFFFFFFull);
   if (integer->magnitude > limit) return std::nullopt;
   std::uint64_t value = integer->magnitude;
   if (integer->negative) value = (~value + 1) & 0xFFFFFFFFull;

@@ -134,8 +134,9 @@ TEST_F(ClientProgramTest, RegistersThenPollsAboutEvery900Milliseconds) {
   EXPECT_LT(elapsed, 4500ms);
   EXPECT_LT(second - first, 1500ms);
   // The address is kept beside the program.
-  EXPECT_NE(
-      platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini")).indexOf(QStringLiteral("服务地址=127.0.0.1")), -1);
+  EXPECT_NE(platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini"))
+                .indexOf(QStringLiteral("服务地址=127.0.0.1")),
+            -1);
 }
 
 TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {

@@ -66,10 +66,18 @@ TEST_F(UnpackedPackage, HoldsOneFolderWithTheProgramsTheLibraryTheReadmeAndASamp
   EXPECT_EQ(top, std::set<std::string>{g_folder_name});
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder_)) files.insert(entry.path().filename().string());
-  EXPECT_EQ(files, (std::set<std::string>{"README.md", "libpublics.so", "scoreboard-client", "scoreboard-result1.txt",
-                                          "scoreboard-server", "sendkey"}));
+  EXPECT_EQ(files, (std::set<std::string>{"README.md", "libpublics.so", "scoreboard-client",
+                                          "scoreboard-result1.txt", "scoreboard-server", "sendkey"}));
   for (const char* program : {"scoreboard-client", "scoreboard-server", "sendkey"})
     EXPECT_EQ(::access((folder_ / program).c_str(), X_OK), 0) << program;
+
+  // The package's name carries the version that its server reports.
+  ChildProcess version({(folder_ / "scoreboard-server").string(), "--version"},
+                       {{"DISPLAY", testsupport::kUnset}}, runtime_.path(), runtime_ / "version.log");
+  ASSERT_EQ(version.Wait(20s), 0) << Log("version");
+  const std::string folder_name = g_folder_name;  // scoreboard-<version>-linux-<machine>
+  const std::string package_version = folder_name.substr(11, folder_name.find("-linux-") - 11);
+  EXPECT_EQ(Log("version"), "scoreboard-server " + package_version + "\n");
 }
 
 TEST_F(UnpackedPackage, ItsServerAndScreenRunFromWhereItWasUnpackedAndItsSendkeyDrivesThem) {
@@ -82,10 +90,13 @@ TEST_F(UnpackedPackage, ItsServerAndScreenRunFromWhereItWasUnpackedAndItsSendkey
   // The screen registers seat 1: every registered peer gets the roster of both seats.
   const auto screen = Start("scoreboard-client", {"--connect", "127.0.0.1", "--seat", "1"});
   std::string received;
-  EXPECT_TRUE(testsupport::WaitUntil([&] {
-    received += peer.Receive(200ms, 20ms);
-    return received.find(RosterHeader(2)) != std::string::npos;
-  }, 20s)) << Log("scoreboard-client");
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        received += peer.Receive(200ms, 20ms);
+        return received.find(RosterHeader(2)) != std::string::npos;
+      },
+      20s))
+      << Log("scoreboard-client");
 
   // The sample result file's second line, "上海蓝队<TAB>蓝队<TAB>87.25" in GBK, for seat 2.
   ChildProcess sendkey({(folder_ / "sendkey").string(), "Ctrl+Shift+Alt+R", publics::BuiltInAccessText()},

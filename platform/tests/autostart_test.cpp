@@ -26,11 +26,17 @@ struct ExecCase {
 
 TEST(DesktopExecLine, QuotesAndEscapesSoThatTheArgumentsComeBackAsGiven) {
   const ExecCase cases[] = {
-      {"plain words stay bare", "/opt/sb/scoreboard-client", {"--connect", "192.168.1.5", "--seat", "2"},
+      {"plain words stay bare",
+       "/opt/sb/scoreboard-client",
+       {"--connect", "192.168.1.5", "--seat", "2"},
        "/opt/sb/scoreboard-client --connect 192.168.1.5 --seat 2"},
-      {"a blank quotes the argument", "/home/op/score board/scoreboard-server", {},
+      {"a blank quotes the argument",
+       "/home/op/score board/scoreboard-server",
+       {},
        R"("/home/op/score board/scoreboard-server")"},
-      {"quote, backquote and dollar take a backslash", "/p", {R"(a"b)", "`x`", "$HOME"},
+      {"quote, backquote and dollar take a backslash",
+       "/p",
+       {R"(a"b)", "`x`", "$HOME"},
        R"(/p "a\\"b" "\\`x\\`" "\\$HOME")"},
       {"a backslash becomes four", "/p", {R"(a\b)"}, R"(/p "a\\\\b")"},
       {"per-cent is doubled, in or out of quotes", "/p", {"50%", "5 %"}, R"(/p 50%% "5 %%")"},
@@ -98,8 +104,9 @@ TEST_F(Autostart, OnWritesTheEntryWithTheFullPathAndArgumentsAndOffRemovesIt) {
 }
 
 TEST_F(Autostart, WithoutAnAbsoluteConfigHomeTheEntryGoesUnderHome) {
-  for (const std::optional<std::string>& config : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                   std::optional<std::string>("relative/config")}) {
+  for (const std::optional<std::string>& config :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("relative/config")}) {
     ScopedEnv xdg("XDG_CONFIG_HOME", config);
     ScopedEnv home("HOME", home_.path());
     EXPECT_TRUE(platform::SetAutostart("scoreboard-server", "/opt/sb/scoreboard-server", {}, true).ok);

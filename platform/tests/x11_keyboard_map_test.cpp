@@ -56,7 +56,7 @@ TEST(X11KeyboardMap, AVirtualKeyLandsOnTheFirstKeyWithItsKeysymAndTakesThatKeysN
       {"US", kUs, 0xBD /* - */, 20, "-"},
       {"US", kUs, 0xBF /* / */, 61, "/"},
       {"US", kUs, 0xBB /* = */, 21, "="},
-      {"US", kUs, 'A', 38, "A"},  // letters are named in upper case, as Windows names them
+      {"US", kUs, 'A', 38, "A"},                   // letters are named in upper case, as Windows names them
       {"US", kUs, 0xC0 /* ` */, 0, std::nullopt},  // a key this layout lacks has no name
       {"US", kUs, 0xFF, 0, std::nullopt},          // a code with no key at all
       // On the German layout ";" is Shift+",": the semicolon's key is the comma key, named ",".

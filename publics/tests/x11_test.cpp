@@ -246,8 +246,9 @@ std::vector<std::string> StartListener(std::unique_ptr<ChildProcess>& listener, 
     argv.push_back(shortcuts[i]);
     argv.push_back("PublicsTestHotKey" + std::to_string(i));
   }
-  listener = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}},
-                                            std::string(), log);
+  listener = std::make_unique<ChildProcess>(
+      argv, std::map<std::string, std::string>{{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}},
+      std::string(), log);
   std::vector<std::string> atoms;
   testsupport::WaitUntil([&] {
     const std::string text = testsupport::ReadFile(log);
@@ -264,7 +265,8 @@ std::vector<std::string> StartListener(std::unique_ptr<ChildProcess>& listener, 
 TEST_F(HostProgram, FiresAHotkeyThatAnotherProcessRegistered) {
   const std::string log = dir_ / "listener.log";
   std::unique_ptr<ChildProcess> listener;
-  const std::vector<std::string> atoms = StartListener(listener, x_.display(), {"Ctrl+Shift+Alt+J", "Alt+M"}, log);
+  const std::vector<std::string> atoms =
+      StartListener(listener, x_.display(), {"Ctrl+Shift+Alt+J", "Alt+M"}, log);
   ASSERT_EQ(atoms.size(), 2u) << testsupport::ReadFile(log);
   const std::string hotkey = "hotkey " + atoms[0] + "\n", marker = "hotkey " + atoms[1] + "\n";
 
@@ -294,7 +296,9 @@ TEST_F(HostProgram, KeysNamedByTheLayoutFireTheHotkeysOfTheSameTexts) {
     EXPECT_EQ(Run({texts[i], access_}, dir_ / "sent.log"), 0) << texts[i];
     EXPECT_TRUE(testsupport::WaitUntil([&] {
       return testsupport::ReadFile(log).find("hotkey " + atoms[i] + "\n") != std::string::npos;
-    })) << texts[i] << "\n" << testsupport::ReadFile(log);
+    })) << texts[i]
+        << "\n"
+        << testsupport::ReadFile(log);
   }
 }
 

@@ -5,23 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "message_bytes.h"
+
 namespace server {
 namespace {
 
-const std::string kPollSig("\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A\x0F\x0A", 16);
+using testsupport::bytes::EmptyReply;
+using testsupport::bytes::Poll;
+using testsupport::bytes::ResultReply;
+using testsupport::bytes::SplashReply;
 
-std::string Poll(std::string_view seat) {
-  return kPollSig + std::string(seat) + std::string(1, '\0');
-}
-std::string Splash(char seat) {
-  return kPollSig + seat + std::string("\x0A\0", 2);
-}
-std::string Empty(char seat) {
-  return kPollSig + seat + std::string("\x0B\0", 2);
-}
-std::string Result(char seat, std::string_view text) {
-  return kPollSig + seat + "\x0F" + std::string(text);
-}
+// Polls and replies open with the same signature.
+const std::string kPollSig = testsupport::bytes::Signature(15, 10);
 
 using Fields = std::vector<std::string_view>;
 
@@ -59,8 +54,8 @@ class Answer : public ::testing::Test {
 };
 
 TEST_F(Answer, SplashModeAnswersEveryPollRegisteredOrNot) {
-  EXPECT_EQ(Ask(Poll("2"), "A"), Splash('2'));
-  EXPECT_EQ(Ask(Poll("7"), "A", std::nullopt), Splash('7'));
+  EXPECT_EQ(Ask(Poll("2"), "A"), SplashReply('2'));
+  EXPECT_EQ(Ask(Poll("7"), "A", std::nullopt), SplashReply('7'));
   // A longer poll gets a longer splash reply: L + 1 bytes, zero after the code.
   EXPECT_EQ(Ask(Poll("23"), "A"), kPollSig + std::string("2\x0A\0\0", 4));
 }
@@ -72,14 +67,14 @@ TEST_F(Answer, OtherModesAnswerNothing) {
 
 TEST_F(Answer, ResultModeSendsTheChosenNameAndTheScore) {
   table.Load("x\ty\tz\r\nP\tQ\tR\r\n");
-  EXPECT_EQ(Ask(Poll("2"), "B", "2", ResultTextChoice::SecondName), Result('2', "Q,R"));
-  EXPECT_EQ(Ask(Poll("2"), "B", "2", ResultTextChoice::UnitName), Result('2', "P,R"));
-  EXPECT_EQ(Ask(Poll("2"), "B", "2", ResultTextChoice::ScoreOnly), Result('2', "-1,R"));
+  EXPECT_EQ(Ask(Poll("2"), "B", "2", ResultTextChoice::SecondName), ResultReply('2', "Q,R"));
+  EXPECT_EQ(Ask(Poll("2"), "B", "2", ResultTextChoice::UnitName), ResultReply('2', "P,R"));
+  EXPECT_EQ(Ask(Poll("2"), "B", "2", ResultTextChoice::ScoreOnly), ResultReply('2', "-1,R"));
 }
 
 TEST_F(Answer, TheSeatComesFromTheConnectionNotFromThePoll) {
   table.Load("a\tb\tc\nP\tQ\tR\n");
-  EXPECT_EQ(Ask(Poll("1"), "B", "2"), Result('1', "Q,R"));
+  EXPECT_EQ(Ask(Poll("1"), "B", "2"), ResultReply('1', "Q,R"));
 }
 
 TEST_F(Answer, ResultModeCases) {
@@ -89,14 +84,14 @@ TEST_F(Answer, ResultModeCases) {
     std::optional<std::string> reply;
   };
   const Case cases[] = {
-      {"2", Result('2', "Q,R")},   // two tabs make no empty field
-      {" 3", Result('2', "B,C")},  // seat text and line are trimmed
+      {"2", ResultReply('2', "Q,R")},   // two tabs make no empty field
+      {" 3", ResultReply('2', "B,C")},  // seat text and line are trimmed
       {"\x01"
        "3\x1F",
-       Result('2', "B,C")},  // control bytes trim too
-      {"4", Empty('2')},     // fewer than three fields
-      {"5", Empty('2')},     // beyond the last line
-      {"9", Empty('2')},
+       ResultReply('2', "B,C")},  // control bytes trim too
+      {"4", EmptyReply('2')},     // fewer than three fields
+      {"5", EmptyReply('2')},     // beyond the last line
+      {"9", EmptyReply('2')},
       {std::nullopt, std::nullopt},  // not registered
       {"", std::nullopt},
       {"   ", std::nullopt},
@@ -107,17 +102,17 @@ TEST_F(Answer, ResultModeCases) {
 }
 
 TEST_F(Answer, EmptyTableGivesEveryRegisteredSeatTheEmptyReply) {
-  EXPECT_EQ(Ask(Poll("1"), "B", "1"), Empty('1'));
+  EXPECT_EQ(Ask(Poll("1"), "B", "1"), EmptyReply('1'));
 }
 
 TEST_F(Answer, LoneApostropheMakesTooFewFields) {
   table.Load("O'Brien\tQ\tR");
-  EXPECT_EQ(Ask(Poll("1"), "B", "1"), Empty('1'));
+  EXPECT_EQ(Ask(Poll("1"), "B", "1"), EmptyReply('1'));
 }
 
 TEST_F(Answer, CommaInANameIsSentUnchanged) {
   table.Load("P\tSmith, J\t10");
-  EXPECT_EQ(Ask(Poll("1"), "B", "1"), Result('1', "Smith, J,10"));
+  EXPECT_EQ(Ask(Poll("1"), "B", "1"), ResultReply('1', "Smith, J,10"));
 }
 
 TEST_F(Answer, EmptyReplyKeepsTheLongerPollsBytes) {

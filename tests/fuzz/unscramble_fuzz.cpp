@@ -19,7 +19,8 @@ std::size_t DigitsRead(std::size_t length) {
 
 void CheckAnyText(std::string_view text, int key) {
   bool well_formed = text.size() >= 3;
-  for (std::size_t i = 0; i < DigitsRead(text.size()); ++i) well_formed = well_formed && integer_text::HexDigitValue(text[i]) >= 0;
+  for (std::size_t i = 0; i < DigitsRead(text.size()); ++i)
+    well_formed = well_formed && integer_text::HexDigitValue(text[i]) >= 0;
   std::string whole;
   try {
     whole = scramble::Unscramble(text, key);

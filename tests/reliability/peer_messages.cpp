@@ -8,43 +8,6 @@ namespace reliability {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string Signature(int even, int odd) {
-  std::string s;
-  for (int i = 0; i < 8; ++i) s += {static_cast<char>(even), static_cast<char>(odd)};
-  return s;
-}
-
-std::string Register(const std::string& seat) {
-  return Signature(14, 10) + seat + '\0';
-}
-std::string Leave(const std::string& seat) {
-  return Signature(10, 14) + seat + '\0';
-}
-std::string Poll(const std::string& seat) {
-  return Signature(15, 10) + seat + '\0';
-}
-
-std::string SplashReply(char seat) {
-  return Signature(15, 10) + seat + std::string("\x0A\0", 2);
-}
-std::string EmptyReply(char seat) {
-  return Signature(15, 10) + seat + std::string("\x0B\0", 2);
-}
-std::string ResultReply(char seat, const std::string& text) {
-  return Signature(15, 10) + seat + '\x0F' + text;
-}
-
-std::string Roster(const std::vector<std::pair<std::string, std::int32_t>>& entries, std::int32_t count) {
-  auto int32 = [](std::int32_t v) {
-    std::string out(4, '\0');
-    std::memcpy(out.data(), &v, 4);  // little-endian on every machine this runs on
-    return out;
-  };
-  std::string out = Signature(10, 15) + int32(count);
-  for (const auto& [seat, handle] : entries) out += seat + '\0' + int32(handle);
-  return out;
-}
-
 std::string Hex(const std::string& bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;

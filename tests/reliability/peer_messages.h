@@ -6,22 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "message_bytes.h"
 #include "raw_peer.h"
 
 namespace reliability {
 
-std::string Signature(int even, int odd);
-std::string Register(const std::string& seat);
-std::string Leave(const std::string& seat);
-std::string Poll(const std::string& seat);
-
-// The server's replies to a one-character seat's poll.
-std::string SplashReply(char seat);
-std::string EmptyReply(char seat);
-std::string ResultReply(char seat, const std::string& text);
-
-// A roster message of these seat texts and handles.
-std::string Roster(const std::vector<std::pair<std::string, std::int32_t>>& entries, std::int32_t count);
+using namespace testsupport::bytes;
 
 using Seats = std::vector<std::string>;
 

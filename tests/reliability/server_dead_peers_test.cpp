@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
@@ -123,33 +126,14 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
-class ServerDeadPeers : public testing::Test {
+class ServerDeadPeers : public ServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    RaiseOpenFileLimit();
-    display_ = new testsupport::Xvfb();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
-  void SetUp() override {
-    server_ = std::make_unique<Program>(SCOREBOARD_SERVER_BINARY, display_->display());
-    server_->Start();
-  }
-
   RawPeer Connect() {
     RawPeer peer;
     EXPECT_TRUE(peer.Connect(kPort, 20s)) << server_->Log();
     return peer;
   }
-
-  static testsupport::Xvfb* display_;
-  std::unique_ptr<Program> server_;
 };
-
-testsupport::Xvfb* ServerDeadPeers::display_ = nullptr;
 
 // One minute of a polling screen beside a seat that falls silent and a connection that never
 // says anything: the seat goes after ten seconds, the stranger after sixty, the screen stays.

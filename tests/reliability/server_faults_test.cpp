@@ -17,6 +17,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
@@ -29,19 +30,8 @@ using testsupport::RawPeer;
 using testsupport::WaitUntil;
 namespace fs = std::filesystem;
 
-class ServerFaults : public testing::Test {
+class ServerFaults : public ServerSuite {
  protected:
-  static void SetUpTestSuite() { display_ = new testsupport::Xvfb(); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
-  void SetUp() override {
-    server_ = std::make_unique<Program>(SCOREBOARD_SERVER_BINARY, display_->display());
-    server_->Start();
-  }
-
   // A raw peer registered as `seat`; its inbox then holds what came after its first roster.
   RawPeer& Seat(const std::string& seat) {
     peers_.emplace_back();
@@ -64,14 +54,10 @@ class ServerFaults : public testing::Test {
     return testsupport::WindowMapped(display_->display(), part);
   }
 
-  static testsupport::Xvfb* display_;
-  std::unique_ptr<Program> server_;
   std::deque<RawPeer> peers_;  // never moves its peers: the inboxes hold on to them
   std::vector<std::unique_ptr<Inbox>> inboxes_;
   std::vector<std::unique_ptr<Program>> screens_;
 };
-
-testsupport::Xvfb* ServerFaults::display_ = nullptr;
 
 TEST_F(ServerFaults, ScreensKilledMidSessionLeaveTheRosterAndSpareTheOthers) {
   Seat("5");

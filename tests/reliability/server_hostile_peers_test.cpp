@@ -21,6 +21,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
@@ -36,22 +37,8 @@ using Clock = std::chrono::steady_clock;
 // server that blocked on one peer would still miss it by seconds.
 constexpr auto kReplyTimeout = 5s;
 
-class ServerUnderAbuse : public testing::Test {
+class ServerUnderAbuse : public ServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    RaiseOpenFileLimit();
-    display_ = new testsupport::Xvfb();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
-  void SetUp() override {
-    server_ = std::make_unique<Program>(SCOREBOARD_SERVER_BINARY, display_->display());
-    server_->Start();
-  }
-
   // Five screens, registered as seats 1 to 5 in that order.
   void RegisterFiveSeats() {
     for (char seat = '1'; seat <= '5'; ++seat) {
@@ -95,13 +82,9 @@ class ServerUnderAbuse : public testing::Test {
     return slowest;
   }
 
-  static testsupport::Xvfb* display_;
-  std::unique_ptr<Program> server_;
   std::deque<RawPeer> seats_;  // never moves its peers: the inboxes hold on to them
   std::vector<std::unique_ptr<Inbox>> inboxes_;
 };
-
-testsupport::Xvfb* ServerUnderAbuse::display_ = nullptr;
 
 std::string Percentiles(std::vector<std::chrono::microseconds> times) {
   std::sort(times.begin(), times.end());

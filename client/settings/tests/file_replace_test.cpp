@@ -12,43 +12,24 @@
 #include <string>
 
 #include "file_replace.h"
+#include "settings_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileReplaceTest : public testing::Test {
+class FileReplaceTest : public SettingsFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "file_replace_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "client.ini").string();
-  }
-  void TearDown() override {
-    ::chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
-  }
-
+  using SettingsFolderTest::Put;
   void Put(const std::string& content, mode_t mode) const {
-    std::ofstream(path_, std::ios::binary) << content;
+    Put(content);
     ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
-  }
-  std::string Content() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   struct stat Stat() const {
     struct stat st {};
     EXPECT_EQ(::stat(path_.c_str(), &st), 0);
     return st;
   }
-  std::size_t FilesInDir() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-  }
-
-  fs::path dir_;
-  std::string path_;
 };
 
 struct ReplaceCase {

@@ -1,4 +1,5 @@
 #include "profile_file.h"
+#include "settings_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,34 +21,7 @@ using settings::ProfileWriteError;
 const std::string kGbkSection = "\xC9\xE8\xD6\xC3";
 const std::string kGbkKey = "\xB5\xA5\xCE\xBB\xD7\xD6\xCC\xE5\xD1\xD5\xC9\xAB";
 
-class ProfileFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "profile_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "client.ini").string();
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
-  }
-
-  void Put(const std::string& content) {
-    std::ofstream out(path_, std::ios::binary);
-    out << content;
-  }
-  std::string Content() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::size_t FilesInDir() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-  }
-
-  fs::path dir_;
-  std::string path_;
-};
+class ProfileFileTest : public SettingsFolderTest {};
 
 TEST_F(ProfileFileTest, MissingFileGivesTheDefault) {
   EXPECT_EQ(ProfileFile(path_).ReadString("S", "K", "$000000"), "$000000");
