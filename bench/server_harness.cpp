@@ -103,15 +103,15 @@ ServerUnderTest::ServerUnderTest(const std::string& display, const ServerOptions
       dir_.path(), options.log_path);
 }
 
-bool ServerUnderTest::WaitListening(std::chrono::milliseconds timeout) {
+bool ServerUnderTest::WaitListening(std::chrono::milliseconds timeout, std::chrono::milliseconds step) {
   const std::uint16_t port = ServerPort();
   return testsupport::WaitUntil(
       [&] {
         if (!process_->Running()) return false;
         testsupport::RawPeer probe;
-        return probe.Connect(port, 50ms);
+        return probe.Connect(port, step);
       },
-      timeout, 50ms);
+      timeout, step);
 }
 
 bool ServerUnderTest::PressSplashKey() {

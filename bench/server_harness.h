@@ -42,8 +42,8 @@ class ServerUnderTest {
   ServerUnderTest(const std::string& display, const ServerOptions& options);
   pid_t pid() const { return process_->pid(); }
   bool Running() { return process_->Running(); }
-  // True once the port accepts connections.
-  bool WaitListening(std::chrono::milliseconds timeout);
+  // True once the port accepts connections, tried every `step`.
+  bool WaitListening(std::chrono::milliseconds timeout, std::chrono::milliseconds step = 50ms);
   bool PressSplashKey();
   bool PressResultKey();
   // SIGTERM and wait (a program under valgrind needs long to write its output).

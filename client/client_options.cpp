@@ -1,5 +1,6 @@
 #include "client_options.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace client {
@@ -30,7 +31,16 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
   ClientOptions options;
   error.clear();
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (TakeOption(args, i, "--connect", options.connect_address, error)) {
+    const std::size_t first = i;
+    std::optional<std::string> autostart;
+    bool login_argument = true;
+    if (TakeOption(args, i, "--autostart", autostart, error)) {
+      login_argument = false;
+      if (autostart == "on" || autostart == "off")
+        options.autostart = autostart == "on";
+      else if (error.empty())
+        error = "--autostart takes on or off, not \"" + *autostart + "\"";
+    } else if (TakeOption(args, i, "--connect", options.connect_address, error)) {
     } else if (TakeOption(args, i, "--seat", options.seat, error)) {
     } else if (args[i] == "--help" || args[i] == "-h") {
       options.help = true;
@@ -40,16 +50,22 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       error = "unknown argument: " + args[i];
     }
     if (!error.empty()) return std::nullopt;
+    if (login_argument)
+      options.login_arguments.insert(options.login_arguments.end(),
+                                     args.begin() + static_cast<std::ptrdiff_t>(first),
+                                     args.begin() + static_cast<std::ptrdiff_t>(i + 1));
   }
   return options;
 }
 
 std::string ClientUsage() {
-  return "usage: scoreboard-client [--connect ADDRESS] [--seat N]\n"
+  return "usage: scoreboard-client [--connect ADDRESS] [--seat N] [--autostart on|off]\n"
          "       scoreboard-client --help | --version\n"
          "  --connect ADDRESS  connect to the server at ADDRESS (dotted IPv4) at start, and keep\n"
          "                     trying by itself whenever the connection fails or is lost\n"
          "  --seat N           take seat N (1 to 5)\n"
+         "  --autostart on|off start this program, with the other arguments given here, at every\n"
+         "                     login of this user (on), or no longer (off); then end\n"
          "Without --connect the settings file beside the program may ask for the same.\n";
 }
 

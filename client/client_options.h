@@ -1,8 +1,10 @@
 // Command-line options of the screen program:
 //   --connect ADDRESS   fill in the server address and connect at start, as an unattended screen
 //   --seat N            choose the seat whose entry reads N
+//   --autostart on|off  add or remove the login item that starts the program with the other
+//                       arguments, and end, without a display
 //   --help, --version   say so and end, without a display
-// The first two also take the form --option=VALUE. Without options the program starts as usual,
+// The first three also take the form --option=VALUE. Without options the program starts as usual,
 // or as its settings file asks.
 #pragma once
 
@@ -15,6 +17,9 @@ namespace client {
 struct ClientOptions {
   std::optional<std::string> connect_address;
   std::optional<std::string> seat;
+  std::optional<bool> autostart;
+  // Every argument but --autostart and its value, as given: what the login item starts with.
+  std::vector<std::string> login_arguments;
   bool help = false;
   bool version = false;
 };

@@ -1,6 +1,6 @@
 // The client program: the connection window first, then the hidden score window, which reads its
 // colours through the connection window's settings file. The command line is read before Qt
-// starts, so that --help, --version and a bad command line need no display.
+// starts, so that --help, --version, --autostart and a bad command line need no display.
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "autostart.h"
 #include "client_options.h"
 #include "connection_window.h"
 #include "display.h"
+#include "program_path.h"
 #include "score_window.h"
 
 namespace {
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
   if (options->version) {
     std::printf("%s %s\n", kProgram, SCOREBOARD_VERSION);
     return 0;
+  }
+  if (options->autostart) {
+    const auto done = platform::SetAutostart(kProgram, platform::ProgramPath(), options->login_arguments,
+                                             *options->autostart);
+    std::fprintf(done.ok ? stdout : stderr, "%s: %s\n", kProgram, done.text.c_str());
+    return done.ok ? 0 : 1;
   }
   std::string no_display;
   if (!platform::DisplayReachable(no_display)) {

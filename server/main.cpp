@@ -1,5 +1,5 @@
-// Program entry: the command line (answered without a display), one instance per machine, then
-// the server window.
+// Program entry: the command line (answered without a display, the login item among it), one instance per
+// machine, then the server window.
 #include <QApplication>
 #include <QMessageBox>
 
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "autostart.h"
+#include "program_path.h"
 #include "server_options.h"
 #include "server_window.h"
 #include "single_instance.h"
@@ -54,6 +56,12 @@ int main(int argc, char** argv) {
     case server::StartRequest::Version:
       std::printf("scoreboard-server %s\n", SCOREBOARD_VERSION);
       return 0;
+    case server::StartRequest::Autostart: {
+      const auto done =
+          platform::SetAutostart("scoreboard-server", platform::ProgramPath(), {}, command_line.autostart_on);
+      std::fprintf(done.ok ? stdout : stderr, "scoreboard-server: %s\n", done.text.c_str());
+      return done.ok ? 0 : 1;
+    }
     case server::StartRequest::BadArguments: {
       std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
                    server::UsageText().c_str());

@@ -1,4 +1,5 @@
-// The server's command line: it takes no settings, only requests for its usage and version.
+// The server's command line: it takes no settings, only requests for its usage and version and
+// for its login item.
 #pragma once
 
 #include <string>
@@ -6,11 +7,12 @@
 
 namespace server {
 
-enum class StartRequest { Run, Help, Version, BadArguments };
+enum class StartRequest { Run, Help, Version, Autostart, BadArguments };
 
 struct CommandLine {
   StartRequest request = StartRequest::Run;
-  std::string error;  // for BadArguments: what was wrong
+  bool autostart_on = false;  // for Autostart: add the login item (true) or remove it
+  std::string error;          // for BadArguments: what was wrong
 };
 
 // `args` without the program name.

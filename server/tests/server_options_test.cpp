@@ -23,6 +23,13 @@ TEST(CommandLine, TellsRunHelpVersionAndMistakesApart) {
       {{"--version"}, StartRequest::Version},
       {{"--version", "--help"}, StartRequest::Help},
       {{"--help", "--version"}, StartRequest::Help},
+      {{"--autostart", "on"}, StartRequest::Autostart},
+      {{"--autostart=off"}, StartRequest::Autostart},
+      {{"--autostart", "on", "--help"}, StartRequest::Help},
+      {{"--autostart", "on", "--version"}, StartRequest::Version},
+      {{"--autostart"}, StartRequest::BadArguments},
+      {{"--autostart", "On"}, StartRequest::BadArguments},
+      {{"--autostart="}, StartRequest::BadArguments},
       {{"--bogus"}, StartRequest::BadArguments},
       {{"--help", "extra"}, StartRequest::BadArguments},
       {{"--HELP"}, StartRequest::BadArguments},
@@ -33,6 +40,11 @@ TEST(CommandLine, TellsRunHelpVersionAndMistakesApart) {
     EXPECT_EQ(line.request, c.request) << testing::PrintToString(c.args);
     EXPECT_EQ(line.error.empty(), c.request != StartRequest::BadArguments) << testing::PrintToString(c.args);
   }
+}
+
+TEST(CommandLine, TheLastAutostartSwitchCounts) {
+  EXPECT_TRUE(ParseCommandLine({"--autostart", "on"}).autostart_on);
+  EXPECT_FALSE(ParseCommandLine({"--autostart", "on", "--autostart=off"}).autostart_on);
 }
 
 TEST(CommandLine, TheMistakeNamesTheArgument) {

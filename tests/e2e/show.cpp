@@ -1,6 +1,8 @@
 // The whole system on one machine, with no desktop needed: a server and three screens, each on its
-// own X display, driven as an operator and a scoring program would drive them. Every step is
-// watched on the screens; a picture of each screen after each step lands in the output folder.
+// own X display, driven as an operator and a scoring program would drive them. The screens are
+// started unattended, so when the server restarts midway they find it again by themselves. Every
+// step is watched on the screens; a picture of each screen after each step lands in the output
+// folder.
 //
 //   scoreboard-show --bin DIR --out DIR [--check] [--docs DIR]
 //

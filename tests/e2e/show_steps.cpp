@@ -124,6 +124,23 @@ bool Show::Play() {
   if (!Step("every screen shows the score alone", AllScreensShow(Background::ScoreAlone, "score-alone")))
     return false;
 
+  // The operator's PC restarts: nobody touches the screens, which find the new server by
+  // themselves; the scoring program sets the results again, as it would after any restart.
+  if (!Step("the server stops (the operator's PC restarts); the screens wait for it",
+            ServerStopsWhileScreensWait()))
+    return false;
+  if (!Step("the server starts again", ServerStartsAgain())) return false;
+  if (check_ && !Step("the screens register again by themselves", RosterHasSeats({"1", "2", "3", "5"})))
+    return false;
+  if (!Step("the scoring program presses the results hotkey " + std::string(kResultKeys),
+            PressServerHotKey(kResultKeys)))
+    return false;
+  if (!Step("every screen is back, without a click, and shows unit and score",
+            AllScreensShow(Background::UnitAndScore, "back-after-restart", false)))
+    return false;
+  if (!Step("each screen shows its own line of the result file again", ScreensShowDifferentText()))
+    return false;
+
   if (check_) {
     if (!Step("screen 2's hotkey takes it off the air and out of the roster", ScreenLeaves(screens_[1])))
       return false;
@@ -164,7 +181,7 @@ bool Show::SetUpHall() {
 }
 
 bool Show::StartServer() {
-  server_display_ = std::make_unique<Xvfb>(kScreenWidth, kScreenHeight);
+  if (!server_display_) server_display_ = std::make_unique<Xvfb>(kScreenWidth, kScreenHeight);
   fs::create_directories(hall_ + "/logs");
   server_ = std::make_unique<ChildProcess>(std::vector<std::string>{hall_ + "/server/scoreboard-server"},
                                            GuiEnvironment(server_display_->display()), hall_ + "/server",
@@ -249,7 +266,7 @@ void Show::SaveReadmePicture(const Screen& screen, const std::string& step) {
   std::cout << "        " << docs_ << "/" << name << "\n";
 }
 
-bool Show::AllScreensShow(Background expected, const std::string& step) {
+bool Show::AllScreensShow(Background expected, const std::string& step, bool for_readme) {
   bool all = true;
   for (auto& screen : screens_) {
     const bool seen = WaitUntil([&] { return SeenOn(screen) == expected; }, 10s, 100ms);
@@ -260,7 +277,7 @@ bool Show::AllScreensShow(Background expected, const std::string& step) {
     // A moment for the text that follows the background to the screen.
     if (seen) std::this_thread::sleep_for(300ms);
     SavePicture(screen, step, what);
-    if (seen) SaveReadmePicture(screen, step);
+    if (seen && for_readme) SaveReadmePicture(screen, step);
     all = all && seen;
   }
   return all;
@@ -302,8 +319,7 @@ bool Show::ScreenLeaves(Screen& screen) {
   return hidden && RosterHasSeats({"1", "3", "5"});
 }
 
-bool Show::ServerStopReturnsScreensToDisconnected() {
-  server_->Stop();
+bool Show::ScreensDisconnected(const std::string& step, const std::string& what) {
   bool all = true;
   for (auto& screen : screens_) {
     const bool disconnected = WaitUntil(
@@ -312,10 +328,30 @@ bool Show::ServerStopReturnsScreensToDisconnected() {
                  !WindowMapped(screen.display->display(), kConnectedTitlePart);
         },
         10s, 100ms);
-    SavePicture(screen, "server-stopped", "no score window (disconnected)");
+    SavePicture(screen, step, what);
     all = all && disconnected;
   }
   return all;
+}
+
+bool Show::ServerStopsWhileScreensWait() {
+  watcher_polls_ = {};
+  server_->Stop();
+  server_.reset();
+  watcher_.Close();
+  roster_bytes_.clear();
+  return ScreensDisconnected("server-restarting", "no score window (it tries the server again by itself)");
+}
+
+// The same program on the same display, as after a restart of the operator's PC: a new process
+// that knows nothing of the screens before it.
+bool Show::ServerStartsAgain() {
+  return StartServer();
+}
+
+bool Show::ServerStopReturnsScreensToDisconnected() {
+  server_->Stop();
+  return ScreensDisconnected("server-stopped", "no score window (disconnected)");
 }
 
 }  // namespace show

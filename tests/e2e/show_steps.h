@@ -36,13 +36,17 @@ class Show {
 
   bool SetUpHall();
   bool StartServer();
+  bool ServerStopsWhileScreensWait();
+  bool ServerStartsAgain();
   bool StartScreens();
   bool PressServerHotKey(const std::string& keys);
   bool ClickScoreAlone();
-  bool AllScreensShow(Background expected, const std::string& step);
+  // `for_readme`: the pictures of this step may go to the README's folder.
+  bool AllScreensShow(Background expected, const std::string& step, bool for_readme = true);
   bool ScreensShowDifferentText();
   bool RosterHasSeats(const std::vector<std::string>& seats);
   bool ScreenLeaves(Screen& screen);
+  bool ScreensDisconnected(const std::string& step, const std::string& what);
   bool ServerStopReturnsScreensToDisconnected();
 
   Background SeenOn(const Screen& screen) const;

@@ -1,0 +1,16 @@
+// The running program's file on Linux: the kernel's link to it, which holds however the program
+// was started (a relative path, a search of PATH, a symbolic link).
+#include <system_error>
+
+#include "program_path.h"
+
+namespace platform {
+
+std::filesystem::path ProgramPath() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return path;
+}
+
+}  // namespace platform
