@@ -22,12 +22,12 @@ constexpr int kDesignHeight = 453;
 int ScaleToScreen(int screen_height, int design_value);
 
 struct UnitAndScoreBoxes {
-  LabelBox unit;   // Label1
-  LabelBox score;  // Label2
+  LabelBox unit;   // the unit name
+  LabelBox score;  // the score beside it
 };
 
 UnitAndScoreBoxes UnitAndScoreGeometry(int screen_width, int screen_height);
-LabelBox ScoreAloneGeometry(int screen_width, int screen_height);  // Label3
+LabelBox ScoreAloneGeometry(int screen_width, int screen_height);  // the lone score
 
 // The width in pixels of a label's text drawn at `font_height` (the widest line, if several).
 using TextWidthAt = std::function<int(int font_height)>;

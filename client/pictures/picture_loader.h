@@ -11,10 +11,10 @@
 namespace pictures {
 
 // The built-in pictures (formats and colours: README.md beside this file).
-inline constexpr char kUnitScorePicture[] = ":/pictures/unit_score.jpg";  // Image1: unit and score
-inline constexpr char kScorePicture[] = ":/pictures/score.jpg";           // Image3: score alone
-inline constexpr char kSplashPicture[] = ":/pictures/splash.jpg";         // Image2: splash
-inline constexpr char kLogoPicture[] = ":/pictures/logo.gif";             // Image4: logo
+inline constexpr char kUnitScorePicture[] = ":/pictures/unit_score.jpg";  // unit and score
+inline constexpr char kScorePicture[] = ":/pictures/score.jpg";           // score alone
+inline constexpr char kSplashPicture[] = ":/pictures/splash.jpg";         // splash
+inline constexpr char kLogoPicture[] = ":/pictures/logo.gif";             // logo
 
 // A picture that cannot be loaded. what() is UTF-8 and reads as a sentence for the program's
 // standard error box: `Cannot open file "<path>". <reason>` or `Cannot load picture "<path>". <reason>`.
