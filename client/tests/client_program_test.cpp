@@ -41,19 +41,6 @@ std::string ReplyTo(char seat, int code, const std::string& rest) {
   return testsupport::bytes::Reply(seat, code, rest);
 }
 
-// Pixels of `area` within 40 of `colour` in every channel.
-int CountNear(const QImage& shot, const QRect& area, QColor colour) {
-  int n = 0;
-  const QRect clipped = area.intersected(shot.rect());
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-    for (int x = clipped.left(); x <= clipped.right(); ++x) {
-      const QRgb p = shot.pixel(x, y);
-      n += std::abs(qRed(p) - colour.red()) < 40 && std::abs(qGreen(p) - colour.green()) < 40 &&
-           std::abs(qBlue(p) - colour.blue()) < 40;
-    }
-  return n;
-}
-
 enum class Hue { Red, Green, Blue };
 
 // The corners of the screen, which neither the labels nor the centred logo cover.

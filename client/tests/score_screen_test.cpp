@@ -269,18 +269,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScoreScreenTest,
 // A logo file beside the program, on one screen size.
 class LogoFileTest : public ScoreScreenTest {
  protected:
-  // Pixels of `area` within 40 of `colour` in every channel.
-  static int CountNear(const QImage& shot, const QRect& area, QColor colour) {
-    int n = 0;
-    const QRect clipped = area.intersected(shot.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-      for (int x = clipped.left(); x <= clipped.right(); ++x) {
-        const QRgb p = shot.pixel(x, y);
-        n += std::abs(qRed(p) - colour.red()) < 40 && std::abs(qGreen(p) - colour.green()) < 40 &&
-             std::abs(qBlue(p) - colour.blue()) < 40;
-      }
-    return n;
-  }
   // The built-in logo's top right corner bracket, in gold, where the logo starts on 1024 x 768.
   static int BuiltInBracket(const QImage& shot) {
     return CountNear(shot, QRect(708, 292, 56, 4), QColor(212, 160, 23));

@@ -1,5 +1,7 @@
 #include "x11_tools.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -137,6 +139,18 @@ QColor MeanColour(const QImage& image, const QRect& area) {
     }
   const long long n = static_cast<long long>(clipped.width()) * clipped.height();
   return QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+}
+
+int CountNear(const QImage& image, const QRect& area, QColor colour) {
+  int n = 0;
+  const QRect clipped = area.intersected(image.rect());
+  for (int row = clipped.top(); row <= clipped.bottom(); ++row)
+    for (int col = clipped.left(); col <= clipped.right(); ++col) {
+      const QRgb pixel = image.pixel(col, row);
+      n += std::abs(qRed(pixel) - colour.red()) < 40 && std::abs(qGreen(pixel) - colour.green()) < 40 &&
+           std::abs(qBlue(pixel) - colour.blue()) < 40;
+    }
+  return n;
 }
 
 }  // namespace testsupport

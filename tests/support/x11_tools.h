@@ -32,4 +32,8 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part);
 // The mean colour of a rectangle of `image`, for telling backgrounds apart.
 QColor MeanColour(const QImage& image, const QRect& area);
 
+// How many pixels of `area` lie within 40 of `colour` in every channel, for finding a drawing of a
+// known colour on a screenshot.
+int CountNear(const QImage& image, const QRect& area, QColor colour);
+
 }  // namespace testsupport
