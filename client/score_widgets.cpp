@@ -5,9 +5,10 @@
 #include <QPainter>
 
 #include "score_type.h"
+#include "screen_renderer.h"
 
-using client::FittedScoreFont;
-using client::TextArea;
+using screen::FittedScoreFont;
+using screen::TextArea;
 
 BackgroundPicture::BackgroundPicture(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,8 +27,7 @@ void BackgroundPicture::resizeEvent(QResizeEvent* event) {
 
 void BackgroundPicture::paintEvent(QPaintEvent* event) {
   if (picture_.isNull() || size().isEmpty()) return;
-  if (scaled_.size() != size())
-    scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (scaled_.size() != size()) scaled_ = screen::Stretched(picture_, size());
   // Only what is repainted: a new score repaints a small part of a large screen.
   QPainter painter(this);
   for (const QRect& part : event->region()) painter.drawPixmap(part, scaled_, part);
@@ -82,10 +82,8 @@ void CaptionLabel::SetFontColour(colour::Colour c) {
 void CaptionLabel::paintEvent(QPaintEvent*) {
   if (caption_.isEmpty()) return;
   QPainter painter(this);
-  painter.setFont(paint_font_);
-  painter.setPen(QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(colour_) | 0xFF000000u)));
-  // No mnemonic flag: "&" is drawn as it stands.
-  painter.drawText(rect(), client::kLabelTextFlags, caption_);
+  screen::PaintCaption(painter, rect(), caption_, paint_font_,
+                       QColor::fromRgb(static_cast<QRgb>(colour::ToRgb(colour_) | 0xFF000000u)));
 }
 
 LogoPicture::LogoPicture(QWidget* parent) : QWidget(parent) {}
@@ -100,8 +98,7 @@ void LogoPicture::paintEvent(QPaintEvent* event) {
   if (picture_.isNull() || size().isEmpty()) return;
   // Scaled once per size, as the backgrounds are: the logo lies over everything, so it is
   // repainted with every reply that changes the screen under it.
-  if (scaled_.size() != size())
-    scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (scaled_.size() != size()) scaled_ = screen::Stretched(picture_, size());
   QPainter painter(this);
   for (const QRect& part : event->region()) painter.drawPixmap(part, scaled_, part);
 }
