@@ -95,6 +95,8 @@ void EmitServerMissing(const std::string& why) {
   bench::EmitMissing("Server CPU per 10,000 polls", "<= 3x echo", why);
   bench::EmitMissing("Load 100,000-line result file", "report", why);
   bench::EmitMissing("CPU per 10,000 polls, 100,000-line table", "<= 1.5x 5-line table", why);
+  bench::EmitMissing("Poll round trip, median, preview open", "<= 1.25x closed", why);
+  bench::EmitMissing("Server CPU per 10,000 polls, preview open", "<= 1.25x closed", why);
 }
 
 }  // namespace
@@ -211,6 +213,35 @@ int main(int argc, char** argv) {
     bench::EmitRow({"CPU per 10,000 polls, 100,000-line table", Format(ours, 1, "ms"),
                     Format(ref, 1, "ms") + " (5 lines)", Ratio(ours, ref), "<= 1.5x 5-line table",
                     ok && ours <= 1.5 * ref});
+  }
+  // The operator's preview costs the screens nothing: the same polls, with the first table back,
+  // just before and then while it is open.
+  load(small_table, kLoadTrials, small_load_ms);
+  Trials closed_trials, open_trials;
+  for (int trial = 0; trial < trials; ++trial) {
+    MeasureRoundTrips(peers.fds(), polls_per_peer, closed_trials);
+    MeasureCpu("server, preview closed", server.pid(), peers.fds(), kCpuPolls, closed_trials);
+  }
+  const bool opened = server.OpenPreview();
+  for (int trial = 0; opened && trial < trials; ++trial) {
+    MeasureRoundTrips(peers.fds(), polls_per_peer, open_trials);
+    MeasureCpu("server, preview open", server.pid(), peers.fds(), kCpuPolls, open_trials);
+  }
+  {
+    const bool ok = opened && !closed_trials.failed && !open_trials.failed;
+    const double ours = bench::Median(open_trials.median_us);
+    const double ref = bench::Median(closed_trials.median_us);
+    bench::EmitRow({"Poll round trip, median, preview open", Format(ours, 1, "us"),
+                    Format(ref, 1, "us") + " (closed)", Ratio(ours, ref), "<= 1.25x closed",
+                    ok && ours <= 1.25 * ref});
+  }
+  {
+    const bool ok = opened && !closed_trials.failed && !open_trials.failed;
+    const double ours = Lowest(open_trials.cpu_ms_per_10k);
+    const double ref = Lowest(closed_trials.cpu_ms_per_10k);
+    bench::EmitRow({"Server CPU per 10,000 polls, preview open", Format(ours, 1, "ms"),
+                    Format(ref, 1, "ms") + " (closed)", Ratio(ours, ref), "<= 1.25x closed",
+                    ok && ours <= 1.25 * ref});
   }
   server.Stop(5s);
   echo.Stop(2s);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "gbk_text.h"
 #include "server_texts.h"
 #include "unscramble.h"
 #include "wire_format.h"
@@ -19,6 +20,11 @@ namespace {
 
 std::string Plain(std::string_view stored) {
   return scramble::Unscramble(stored, server_texts::kTextKey);
+}
+
+// A stored text as the window shows it: the X server has window titles in UTF-8.
+std::string Shown(std::string_view stored) {
+  return platform::FromGbk(Plain(stored)).toStdString();
 }
 
 std::string XdotoolKeys(std::string shortcut) {
@@ -119,6 +125,20 @@ bool ServerUnderTest::PressSplashKey() {
 }
 bool ServerUnderTest::PressResultKey() {
   return testsupport::PressKeys(display_, ResultKeys());
+}
+
+bool ServerUnderTest::OpenPreview() {
+  QRect window;
+  if (!testsupport::WaitUntil([&] {
+        window = testsupport::WindowGeometry(display_, Shown(server_texts::kWindowTitle));
+        return !window.isEmpty();
+      }))
+    return false;
+  // The preview button: the row below the listen and close buttons.
+  const QPoint button = window.topLeft() + QPoint(1 + 10 + 81, 328 + 78 + 26 + 12);
+  if (!testsupport::ClickAt(display_, button.x(), button.y())) return false;
+  return testsupport::WaitUntil(
+      [&] { return testsupport::WindowMapped(display_, Shown(server_texts::kPreviewWindowTitle)); });
 }
 
 int ServerUnderTest::Stop(std::chrono::milliseconds grace) {

@@ -46,6 +46,8 @@ class ServerUnderTest {
   bool WaitListening(std::chrono::milliseconds timeout, std::chrono::milliseconds step = 50ms);
   bool PressSplashKey();
   bool PressResultKey();
+  // Opens the operator's preview from its button; true once its window is shown.
+  bool OpenPreview();
   // SIGTERM and wait (a program under valgrind needs long to write its output).
   int Stop(std::chrono::milliseconds grace);
   const std::string& folder() const { return dir_.path(); }

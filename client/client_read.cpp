@@ -8,13 +8,13 @@
 
 namespace client {
 
-void ClientRead(std::string_view bytes, RosterList* roster, ScoreView* view) {
+void ClientRead(std::string_view bytes, RosterList* roster, screen::ScoreView* view) {
   if (bytes.empty()) return;
   for (const std::string& message : wire::SplitClientRead(bytes)) {
     if (wire::HasSignature(message, wire::kRosterSignature)) {
       if (roster) ParseRoster(*roster, message);
     } else if (view) {
-      HandleReply(*view, message);
+      screen::HandleReply(*view, message);
     }
   }
 }

@@ -12,6 +12,6 @@ namespace client {
 // One read event's bytes. Several whole messages in one read are handled one after the other;
 // a single message is handled exactly as it stands. `roster` and `view` may be null once the
 // window that owns them has let them go: their messages are then dropped.
-void ClientRead(std::string_view bytes, RosterList* roster, ScoreView* view);
+void ClientRead(std::string_view bytes, RosterList* roster, screen::ScoreView* view);
 
 }  // namespace client

@@ -16,7 +16,6 @@
 #include "client_read.h"
 #include "colour_dialog.h"
 #include "error_box.h"
-#include "result_fields.h"
 #include "score_window.h"
 #include "settings_path.h"
 #include "stored_text.h"

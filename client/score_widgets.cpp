@@ -5,9 +5,10 @@
 #include <QPainter>
 
 #include "score_type.h"
+#include "screen_renderer.h"
 
-using client::FittedScoreFont;
-using client::TextArea;
+using screen::FittedScoreFont;
+using screen::TextArea;
 
 BackgroundPicture::BackgroundPicture(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,8 +27,7 @@ void BackgroundPicture::resizeEvent(QResizeEvent* event) {
 
 void BackgroundPicture::paintEvent(QPaintEvent* event) {
   if (picture_.isNull() || size().isEmpty()) return;
-  if (scaled_.size() != size())
-    scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (scaled_.size() != size()) scaled_ = screen::Stretched(picture_, size());
   // Only what is repainted: a new score repaints a small part of a large screen.
   QPainter painter(this);
   for (const QRect& part : event->region()) painter.drawPixmap(part, scaled_, part);
@@ -47,7 +47,7 @@ QColor PenColour(colour::Colour c) {
 
 void CaptionLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
-  const client::GlyphText glyphs_before = glyphs_;
+  const screen::GlyphText glyphs_before = glyphs_;
   const bool laid_before = glyphs_laid_;
   const QRegion before = TextRegion();
   caption_ = caption;
@@ -111,10 +111,7 @@ void CaptionLabel::paintEvent(QPaintEvent* event) {
     glyphs_.Draw(painter, event->rect());
     return;
   }
-  painter.setFont(paint_font_);
-  painter.setPen(PenColour(colour_));
-  // No mnemonic flag: "&" is drawn as it stands.
-  painter.drawText(rect(), client::kLabelTextFlags, caption_);
+  screen::PaintCaption(painter, rect(), caption_, paint_font_, PenColour(colour_));
 }
 
 LogoPicture::LogoPicture(QWidget* parent) : QWidget(parent) {}
@@ -129,8 +126,7 @@ void LogoPicture::paintEvent(QPaintEvent* event) {
   if (picture_.isNull() || size().isEmpty()) return;
   // Scaled once per size, as the backgrounds are: the logo lies over everything, so it is
   // repainted with every reply that changes the screen under it.
-  if (scaled_.size() != size())
-    scaled_ = QPixmap::fromImage(picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (scaled_.size() != size()) scaled_ = screen::Stretched(picture_, size());
   QPainter painter(this);
   for (const QRect& part : event->region()) painter.drawPixmap(part, scaled_, part);
 }

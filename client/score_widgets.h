@@ -65,7 +65,7 @@ class CaptionLabel : public QWidget {
   int font_height_ = 0;
   QFont paint_font_;
   colour::Colour colour_ = colour::clWindowText;
-  client::GlyphText glyphs_;
+  screen::GlyphText glyphs_;
   bool glyphs_laid_ = false;  // otherwise QPainter draws the text
 };
 

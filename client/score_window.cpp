@@ -11,10 +11,12 @@
 #include "gbk_text.h"
 #include "logo_geometry.h"
 #include "picture_loader.h"
+#include "screen_state.h"
 #include "settings_keys.h"
 #include "settings_path.h"
 
 using namespace client;
+using namespace screen;
 
 namespace {
 
@@ -28,11 +30,12 @@ QSize PrimaryScreenSize() {
   return PrimaryScreenArea().size();
 }
 
-CaptionLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, int font_height, colour::Colour c) {
+CaptionLabel* MakeLabel(QWidget* parent, const char* name, ScoreLabel role, colour::Colour c) {
+  const LabelState design = DesignLabel(role);
   auto* label = new CaptionLabel(parent);
   label->setObjectName(name);
-  label->setGeometry(bounds);
-  label->SetFontHeight(font_height);
+  label->setGeometry(design.left, design.box.top, design.box.width, design.box.height);
+  label->SetFontHeight(design.box.font_height);
   label->SetFontColour(c);
   return label;
 }
@@ -56,11 +59,10 @@ ScoreWindow::ScoreWindow(const QString& program_path, const settings::ProfileFil
   resize(624, 453);
 
   unit_and_score_picture_ = MakeBackground(this, "unit_and_score_picture", pictures::kUnitScorePicture);
-  unit_name_label_ = MakeLabel(this, "unit_name_label", QRect(8, 32, 608, 72), -72, colour::clBlack);
-  score_label_ = MakeLabel(this, "score_label", QRect(-16, 75, 624, 260), 260, colour::clWindowText);
+  unit_name_label_ = MakeLabel(this, "unit_name_label", ScoreLabel::kUnitName, colour::clBlack);
+  score_label_ = MakeLabel(this, "score_label", ScoreLabel::kScore, colour::clWindowText);
   score_alone_picture_ = MakeBackground(this, "score_alone_picture", pictures::kScorePicture);
-  lone_score_label_ =
-      MakeLabel(this, "lone_score_label", QRect(-16, 31, 624, 297), -297, colour::clWindowText);
+  lone_score_label_ = MakeLabel(this, "lone_score_label", ScoreLabel::kScoreAlone, colour::clWindowText);
   splash_picture_ = MakeBackground(this, "splash_picture", pictures::kSplashPicture);
   logo_ = new LogoPicture(this);
   logo_->setObjectName("logo");

@@ -10,7 +10,7 @@
 #include "score_view.h"
 #include "score_widgets.h"
 
-class ScoreWindow : public QWidget, public client::ScoreView {
+class ScoreWindow : public QWidget, public screen::ScoreView {
  public:
   // Reads the label colours through the connection window's open `settings` file and looks for
   // picture files in the folder of `program_path`.
@@ -29,19 +29,19 @@ class ScoreWindow : public QWidget, public client::ScoreView {
   void StartLogoDrag(Qt::MouseButtons buttons, int x, int y);
   void DragLogo(Qt::MouseButtons buttons, int x, int y);
 
-  const CaptionLabel* Label(client::ScoreLabel label) const { return LabelOf(label); }
-  const BackgroundPicture* Picture(client::Background image) const { return BackgroundOf(image); }
+  const CaptionLabel* Label(screen::ScoreLabel label) const { return LabelOf(label); }
+  const BackgroundPicture* Picture(screen::Background image) const { return BackgroundOf(image); }
   const LogoPicture* Logo() const { return logo_; }
 
-  // client::ScoreView
-  void SetCaption(client::ScoreLabel label, std::string_view text) override;
-  bool BackgroundVisible(client::Background image) const override;
-  void SetBackgroundVisible(client::Background image, bool visible) override;
-  client::LabelBox Box(client::ScoreLabel label) const override;
-  void SetLabelWidth(client::ScoreLabel label, int width) override;
-  void SetLabelTop(client::ScoreLabel label, int top) override;
-  void SetLabelHeight(client::ScoreLabel label, int height) override;
-  void SetLabelFontHeight(client::ScoreLabel label, int font_height) override;
+  // screen::ScoreView
+  void SetCaption(screen::ScoreLabel label, std::string_view text) override;
+  bool BackgroundVisible(screen::Background image) const override;
+  void SetBackgroundVisible(screen::Background image, bool visible) override;
+  screen::LabelBox Box(screen::ScoreLabel label) const override;
+  void SetLabelWidth(screen::ScoreLabel label, int width) override;
+  void SetLabelTop(screen::ScoreLabel label, int top) override;
+  void SetLabelHeight(screen::ScoreLabel label, int height) override;
+  void SetLabelFontHeight(screen::ScoreLabel label, int font_height) override;
   bool WindowVisible() const override { return isVisible(); }
   void ShowWindow() override;
   int ScreenWidth() const override;
@@ -54,8 +54,8 @@ class ScoreWindow : public QWidget, public client::ScoreView {
  private:
   void ReadSettingsAndPictures(const QString& program_path, const settings::ProfileFile* settings);
   void ReadColours(const settings::ProfileFile& settings);
-  CaptionLabel* LabelOf(client::ScoreLabel label) const;
-  BackgroundPicture* BackgroundOf(client::Background image) const;
+  CaptionLabel* LabelOf(screen::ScoreLabel label) const;
+  BackgroundPicture* BackgroundOf(screen::Background image) const;
   void SetScreenBounds();
 
   // Painted in this order, each over the ones before.

@@ -53,6 +53,7 @@ Effects ServerCore::Received(ConnectionId id, std::string_view bytes, Clock::tim
         Leave(id, read.seat_text, out);
         break;
       case wire::ServerMessageKind::Poll:
+        found->second.last_poll = now;
         AnswerPoll(id, message, out);
         break;
       case wire::ServerMessageKind::Ignored:
@@ -60,6 +61,12 @@ Effects ServerCore::Received(ConnectionId id, std::string_view bytes, Clock::tim
     }
   }
   return out;
+}
+
+std::optional<Clock::time_point> ServerCore::LastPoll(ConnectionId id) const {
+  const auto found = connections_.find(id);
+  if (found == connections_.end()) return std::nullopt;
+  return found->second.last_poll;
 }
 
 Effects ServerCore::Closed(ConnectionId id) {

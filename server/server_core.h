@@ -80,12 +80,15 @@ class ServerCore {
   const ResultTable& result_table() const { return table_; }
   ResultTextChoice choice() const { return choice_; }
   bool Knows(ConnectionId id) const { return connections_.contains(id); }
+  // When the connection last polled; nullopt before its first poll or once it is gone.
+  std::optional<Clock::time_point> LastPoll(ConnectionId id) const;
   std::size_t connection_count() const { return connections_.size(); }
 
  private:
   struct Connection {
     wire::ServerMessageSplitter splitter;
     Clock::time_point last_heard;
+    std::optional<Clock::time_point> last_poll;
   };
 
   void Register(ConnectionId id, const std::string& seat_text, Effects& out);

@@ -29,6 +29,7 @@
 #include "gbk_text.h"
 #include "handler_guard.h"
 #include "pictures.h"
+#include "preview_window.h"
 #include "result_file.h"
 #include "server_texts.h"
 #include "tcp_keepalive.h"
@@ -44,6 +45,9 @@ constexpr qint64 kMaxUnsentBytes = 256 * 1024;
 
 // Peers that may wait to be accepted, as the original listener allowed.
 constexpr int kListenBacklog = 5;
+
+// The row that the preview button adds below the other controls.
+constexpr int kPreviewRow = 26;
 
 // How often silent connections are looked for; a seat is dropped at most this late.
 constexpr auto kSilenceCheckInterval = std::chrono::seconds(1);
@@ -114,17 +118,17 @@ void ServerWindow::CreateControls() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(182, 455);
+  setFixedSize(182, 455 + kPreviewRow);
   setFont(WindowFont());
 
   status_bar_ = new QStatusBar(this);
   status_bar_->setSizeGripEnabled(false);
-  status_bar_->setGeometry(0, 436, 182, 19);
+  status_bar_->setGeometry(0, 436 + kPreviewRow, 182, 19);
 
   body_panel_ = new QFrame(this);
   body_panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   body_panel_->setLineWidth(1);
-  body_panel_->setGeometry(0, 0, 182, 436);
+  body_panel_->setGeometry(0, 0, 182, 436 + kPreviewRow);
 
   // Created first, so the list covers it: the result table is kept here and never seen.
   result_table_view_ = new QPlainTextEdit(body_panel_);
@@ -148,7 +152,7 @@ void ServerWindow::CreateControls() {
   screens_list_->viewport()->installEventFilter(this);
 
   controls_panel_ = LoweredPanel(body_panel_);
-  controls_panel_->setGeometry(1, 328, 180, 107);
+  controls_panel_->setGeometry(1, 328, 180, 107 + kPreviewRow);
 
   listen_button_ = new QPushButton(controls_panel_);
   listen_button_->setGeometry(10, 78, 64, 25);
@@ -160,6 +164,12 @@ void ServerWindow::CreateControls() {
   close_button_->setGeometry(108, 78, 64, 25);
   close_button_->setIcon(CloseButtonPicture());
   QObject::connect(close_button_, &QPushButton::clicked, this, [this] { close(); });
+
+  preview_button_ = new QPushButton(controls_panel_);
+  preview_button_->setObjectName("preview_button");
+  preview_button_->setGeometry(10, 78 + kPreviewRow, 162, 25);
+  QObject::connect(preview_button_, &QPushButton::clicked, this,
+                   [this] { Guarded([this] { ShowPreview(); }); });
 
   text_choice_group_ = new QGroupBox(controls_panel_);
   text_choice_group_->setGeometry(1, 1, 178, 36);
@@ -187,6 +197,9 @@ void ServerWindow::CreateControls() {
   listener_ = std::make_unique<Listener>([this](int fd) { Guarded([this, fd] { TakeConnection(fd); }); });
 
   tray_menu_ = new QMenu(this);
+  preview_action_ = tray_menu_->addAction(QString());
+  QObject::connect(preview_action_, &QAction::triggered, this,
+                   [this] { Guarded([this] { ShowPreview(); }); });
   QAction* exit_action = tray_menu_->addAction(ExitPicture(), QStringLiteral("退出服务端"));
   QObject::connect(exit_action, &QAction::triggered, this, [this] { close(); });
 
@@ -206,6 +219,8 @@ void ServerWindow::SetTexts() {
   second_file_radio_->setText(Shown(server_texts::kSecondFileChoice));
   listen_button_->setText(Shown(server_texts::kListenButtonFirstCaption));
   close_button_->setText(Shown(server_texts::kCloseButtonCaption));
+  preview_button_->setText(Shown(server_texts::kPreviewButtonCaption));
+  preview_action_->setText(preview_button_->text());
 }
 
 void ServerWindow::RegisterHotKeys() {
@@ -299,12 +314,31 @@ void ServerWindow::OnHotKey(platform::HotKeyAtom atom) {
   }
 }
 
-std::optional<std::string> ServerWindow::ReadChosenResultFile() const {
+std::string ServerWindow::ChosenResultFilePath() const {
   const std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-  const std::string path = folder + Plain(first_file_radio_->isChecked() ? server_texts::kFirstResultFile
-                                                                         : server_texts::kSecondResultFile);
+  return folder + Plain(first_file_radio_->isChecked() ? server_texts::kFirstResultFile
+                                                       : server_texts::kSecondResultFile);
+}
+
+std::optional<std::string> ServerWindow::ReadChosenResultFile() const {
+  const std::string path = ChosenResultFilePath();
   if (!ResultFileExists(path)) return std::nullopt;
   return ReadResultFile(path);
+}
+
+void ServerWindow::ShowPreview() {
+  if (!preview_) {
+    preview_ = new PreviewWindow(
+        core_, on_air_, [this] { return ChosenResultFilePath(); },
+        QCoreApplication::applicationDirPath() + "/", this);
+    preview_->setWindowTitle(Shown(server_texts::kPreviewWindowTitle));
+    // Beside this window, which stays on top, where there is room for it.
+    if (frameGeometry().left() > preview_->width() + 16)
+      preview_->move(frameGeometry().left() - preview_->width() - 16, y());
+  }
+  preview_->show();
+  preview_->raise();
+  preview_->activateWindow();
 }
 
 ResultTextChoice ServerWindow::TextChoice() const {
@@ -328,6 +362,7 @@ void ServerWindow::TakeConnection(int fd) {
   // A descriptor is reused only after its connection is gone; a socket still filed under it
   // belongs to that old connection.
   DropSocket(id);
+  on_air_.Forget(id);
   sockets_[id] = socket;
   platform::EnableKeepAlive(fd);
   QObject::connect(socket, &QTcpSocket::readyRead, this,
@@ -365,6 +400,7 @@ void ServerWindow::CheckSilence() {
 }
 
 void ServerWindow::Apply(const Effects& effects) {
+  on_air_.Record(effects);
   bool seats_changed = false;
   for (const Effect& effect : effects) {
     switch (effect.kind) {

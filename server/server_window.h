@@ -13,12 +13,14 @@
 
 #include "hotkeys.h"
 #include "listener.h"
+#include "on_air.h"
 #include "server_core.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +30,7 @@ class QTcpSocket;
 
 namespace server {
 
+class PreviewWindow;
 class TrayIcon;
 
 class ServerWindow : public QWidget {
@@ -65,6 +68,8 @@ class ServerWindow : public QWidget {
   void ShowSeatLines();
   ResultTextChoice TextChoice() const;
   std::optional<std::string> ReadChosenResultFile() const;
+  std::string ChosenResultFilePath() const;
+  void ShowPreview();
 
   QStatusBar* status_bar_ = nullptr;
   QFrame* body_panel_ = nullptr;
@@ -74,6 +79,7 @@ class ServerWindow : public QWidget {
   QFrame* controls_panel_ = nullptr;
   QPushButton* listen_button_ = nullptr;
   QPushButton* close_button_ = nullptr;
+  QPushButton* preview_button_ = nullptr;
   QGroupBox* text_choice_group_ = nullptr;
   QRadioButton* unit_name_radio_ = nullptr;
   QRadioButton* short_name_radio_ = nullptr;
@@ -83,9 +89,12 @@ class ServerWindow : public QWidget {
   QRadioButton* second_file_radio_ = nullptr;
   std::unique_ptr<Listener> listener_;
   QMenu* tray_menu_ = nullptr;
+  QAction* preview_action_ = nullptr;
+  PreviewWindow* preview_ = nullptr;  // made when first opened
   std::unique_ptr<TrayIcon> tray_;
 
   ServerCore core_;
+  OnAirLog on_air_;  // what every screen was last sent, for the preview
   std::map<ConnectionId, QTcpSocket*> sockets_;
   QTimer silence_timer_;
   quint16 port_ = 0;

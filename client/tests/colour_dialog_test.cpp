@@ -12,6 +12,7 @@
 namespace client {
 namespace {
 
+using namespace screen;
 using namespace testing_support;
 
 constexpr colour::Colour kRed = 0x000000FF;

@@ -8,6 +8,11 @@
 
 namespace client {
 
+using screen::Background;
+using screen::LabelBox;
+using screen::ScoreLabel;
+using screen::ScoreView;
+
 class FakeScoreView : public ScoreView {
  public:
   FakeScoreView(int screen_width, int screen_height) : width_(screen_width), height_(screen_height) {

@@ -9,6 +9,7 @@
 namespace client {
 namespace {
 
+using namespace screen;
 using namespace testmsg;
 using L = ScoreLabel;
 

@@ -16,6 +16,7 @@
 namespace client {
 namespace {
 
+using namespace screen;
 using namespace testing_support;
 
 // Every region painted in the window or any of its pieces, in the window's coordinates.

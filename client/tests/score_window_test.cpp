@@ -14,6 +14,7 @@
 namespace client {
 namespace {
 
+using namespace screen;
 using namespace testing_support;
 
 constexpr colour::Colour kRed = 0x000000FF;

@@ -12,6 +12,7 @@
 namespace client {
 namespace {
 
+using namespace screen;
 using namespace testing_support;
 using namespace testmsg;
 

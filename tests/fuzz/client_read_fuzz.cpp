@@ -20,9 +20,9 @@
 
 namespace {
 
-using client::Background;
-using client::LabelBox;
-using client::ScoreLabel;
+using screen::Background;
+using screen::LabelBox;
+using screen::ScoreLabel;
 
 template <typename E>
 std::size_t Index(E e) {
@@ -30,7 +30,7 @@ std::size_t Index(E e) {
 }
 
 // A score window without pixels that checks each change the reply handling makes.
-class CheckedScoreView : public client::ScoreView {
+class CheckedScoreView : public screen::ScoreView {
  public:
   void Resize(int width, int height) {
     width_ = width;
@@ -74,10 +74,10 @@ class CheckedScoreView : public client::ScoreView {
       FUZZ_CHECK(shown_[Index(Background::kUnitAndScore)] != shown_[Index(Background::kScoreAlone)]);
       if (shown_[Index(Background::kScoreAlone)]) {
         FUZZ_CHECK(!unit);
-        FUZZ_CHECK(boxes_[2] == client::ScoreAloneGeometry(width_, height_));
+        FUZZ_CHECK(boxes_[2] == screen::ScoreAloneGeometry(width_, height_));
       } else {
         FUZZ_CHECK(!alone);
-        const client::UnitAndScoreBoxes expected = client::UnitAndScoreGeometry(width_, height_);
+        const screen::UnitAndScoreBoxes expected = screen::UnitAndScoreGeometry(width_, height_);
         FUZZ_CHECK(boxes_[0] == expected.unit);
         FUZZ_CHECK(boxes_[1] == expected.score);
       }

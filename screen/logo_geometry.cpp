@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace client {
+namespace screen {
 
 Rect CentredLogo(int screen_width, int screen_height, int picture_width, int picture_height) {
   Rect logo;
@@ -29,4 +29,4 @@ int PlaceWithinScreen(int position, int delta, int logo_extent, int screen_exten
   return moved;
 }
 
-}  // namespace client
+}  // namespace screen

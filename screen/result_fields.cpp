@@ -1,6 +1,6 @@
 #include "result_fields.h"
 
-namespace client {
+namespace screen {
 namespace {
 
 constexpr char kCr = 13;
@@ -35,4 +35,4 @@ std::vector<std::string> SplitResultFields(std::string_view text) {
   return fields;
 }
 
-}  // namespace client
+}  // namespace screen

@@ -10,7 +10,7 @@
 
 #include "label_geometry.h"
 
-namespace client {
+namespace screen {
 namespace {
 
 QFont BaseScoreFont() {
@@ -92,4 +92,4 @@ QRect TextArea(const QString& caption, const QFont& font, const QSize& label_siz
   return LaidOut(caption, font, label_size).adjusted(-overhang, -overhang, overhang, overhang);
 }
 
-}  // namespace client
+}  // namespace screen

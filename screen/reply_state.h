@@ -6,9 +6,9 @@
 
 #include "score_view.h"
 
-namespace client {
+namespace screen {
 
 // Anything but a valid reply (too short, another signature, an unknown reply code) changes nothing.
 void HandleReply(ScoreView& view, std::string_view message);
 
-}  // namespace client
+}  // namespace screen

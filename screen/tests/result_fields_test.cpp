@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace client {
+namespace screen {
 namespace {
 
 struct SplitCase {
@@ -36,4 +36,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SplitCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
-}  // namespace client
+}  // namespace screen

@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-namespace client {
+namespace screen {
 namespace {
 
 // The pictures of the glyphs drawn lately, by face, size, colour and glyph. A 4K score's digits
@@ -127,4 +127,4 @@ void GlyphText::Draw(QPainter& painter, const QRect& exposed) const {
   }
 }
 
-}  // namespace client
+}  // namespace screen

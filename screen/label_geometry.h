@@ -2,9 +2,10 @@
 // 453 pixels high; every top and height scales from that design.
 #pragma once
 
+#include <compare>
 #include <functional>
 
-namespace client {
+namespace screen {
 
 // Font heights follow the Windows convention: a positive value is the font's cell height
 // (character plus internal leading), a negative one the character height.
@@ -14,6 +15,7 @@ struct LabelBox {
   int height = 0;
   int font_height = 0;
   friend bool operator==(const LabelBox&, const LabelBox&) = default;
+  friend auto operator<=>(const LabelBox&, const LabelBox&) = default;
 };
 
 constexpr int kDesignHeight = 453;
@@ -46,4 +48,4 @@ struct LabelSpan {
 // the screen's width from each screen edge; at worst a height of 1.
 int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& width_at);
 
-}  // namespace client
+}  // namespace screen

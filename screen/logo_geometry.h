@@ -2,7 +2,7 @@
 // picture's proportions, centred, and dragged with the left button without leaving the screen.
 #pragma once
 
-namespace client {
+namespace screen {
 
 struct Rect {
   int left = 0;
@@ -24,4 +24,4 @@ Rect CentredLogo(int screen_width, int screen_height, int picture_width = kLogoP
 // is tested first, so a logo larger than the screen sits at 0.
 int PlaceWithinScreen(int position, int delta, int logo_extent, int screen_extent);
 
-}  // namespace client
+}  // namespace screen

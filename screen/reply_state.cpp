@@ -7,7 +7,7 @@
 #include "result_fields.h"
 #include "wire_format.h"
 
-namespace client {
+namespace screen {
 namespace {
 
 void ShowBackground(ScoreView& view, Background image) {
@@ -98,4 +98,4 @@ void HandleReply(ScoreView& view, std::string_view message) {
   if (!view.WindowVisible()) view.ShowWindow();
 }
 
-}  // namespace client
+}  // namespace screen

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace client {
+namespace screen {
 namespace {
 
 struct Worked {
@@ -92,4 +92,4 @@ TEST(FittedFontHeightTest, FittedTextIsTheLargestThatKeepsTheMargins) {
 }
 
 }  // namespace
-}  // namespace client
+}  // namespace screen

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-namespace client {
+namespace screen {
 
 // A comma, CR or LF ends a field; CR and LF at the start of a field are skipped; empty fields are
 // dropped. A ' or " opens a stretch that runs to the next quote of the same kind, inside which
 // separators do not count; the quotes stay in the field. Blanks are kept.
 std::vector<std::string> SplitResultFields(std::string_view text);
 
-}  // namespace client
+}  // namespace screen

@@ -9,7 +9,7 @@
 
 #include "score_type.h"
 
-namespace client {
+namespace screen {
 namespace {
 
 QImage Canvas(QSize size) {
@@ -90,4 +90,4 @@ TEST(GlyphTextTest, LeavesSeveralLinesAndTabsToQPainter) {
 }
 
 }  // namespace
-}  // namespace client
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace client {
+namespace screen {
 namespace {
 
 TEST(LogoGeometryTest, CentredAtHalfTheScreenWidth) {
@@ -28,4 +28,4 @@ TEST(LogoGeometryTest, DragStopsAtTheScreenEdges) {
 }
 
 }  // namespace
-}  // namespace client
+}  // namespace screen

@@ -6,7 +6,7 @@
 
 #include "label_geometry.h"
 
-namespace client {
+namespace screen {
 
 enum class ScoreLabel { kUnitName, kScore, kScoreAlone };
 // The splash covers the other two; the score-alone background covers the unit-and-score one.
@@ -36,4 +36,4 @@ class ScoreView {
   virtual int ScreenHeight() const = 0;
 };
 
-}  // namespace client
+}  // namespace screen

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace client {
+namespace screen {
 
 int ScaleToScreen(int screen_height, int design_value) {
   const std::int32_t product = static_cast<std::int32_t>(screen_height) * design_value;
@@ -65,4 +65,4 @@ int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& 
   return sign * fitting;
 }
 
-}  // namespace client
+}  // namespace screen

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace client {
+namespace screen {
 
 class GlyphText {
  public:
@@ -40,4 +40,4 @@ class GlyphText {
   std::vector<Placed> glyphs_;
 };
 
-}  // namespace client
+}  // namespace screen

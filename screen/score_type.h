@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QString>
 
-namespace client {
+namespace screen {
 
 // How the labels lay out their text: centred, at the top, tabs expanded, "&" drawn as it stands.
 inline constexpr int kLabelTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextExpandTabs;
@@ -24,4 +24,4 @@ QFont FittedScoreFont(const QString& caption, int font_height, const QRect& labe
 // beyond the glyphs' advances; empty for an empty caption.
 QRect TextArea(const QString& caption, const QFont& font, const QSize& label_size);
 
-}  // namespace client
+}  // namespace screen

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace client {
+namespace screen {
 namespace {
 
 // The text as a label paints it on a transparent canvas.
@@ -115,4 +115,4 @@ TEST(ScoreTypeTest, TextAreaHoldsAllTheInk) {
 }
 
 }  // namespace
-}  // namespace client
+}  // namespace screen

@@ -1,0 +1,75 @@
+// Draws a score screen: the one drawing of the three backgrounds, the labels in their fitted bold
+// type and the logo over them, shared by the client's full-screen window (a piece at a time, as
+// its widgets repaint) and by anything that wants the whole screen as an image at any size.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "screen_state.h"
+
+class QPainter;
+
+namespace screen {
+
+// The pictures a screen shows, decoded for one screen size.
+struct ScreenPictures {
+  QImage unit_and_score;
+  QImage score_alone;
+  QImage splash;
+  QImage logo;
+};
+
+// The built-in pictures, JPEGs decoded at the smallest scale that still covers `screen_size`,
+// as the client's window decodes them.
+ScreenPictures BuiltInPictures(QSize screen_size);
+
+// The names of the picture files that replace the built-in ones beside a program: the score
+// picture (both score backgrounds), the splash picture and the logo (a PNG, or else a GIF).
+inline constexpr char kScorePictureFile[] = "分值.jpg";
+inline constexpr char kSplashPictureFile[] = "竞赛.jpg";
+inline constexpr char kLogoPngFile[] = "标志.png";
+inline constexpr char kLogoGifFile[] = "标志.gif";
+
+// The built-in pictures with those of `folder` (ending in a separator) put in their place. A file
+// that is there but cannot be loaded keeps the built-in picture; its error text goes to `failures`.
+ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures = nullptr);
+
+// The font colours of the three labels.
+struct LabelColours {
+  QColor unit_name = Qt::black;
+  QColor score = Qt::black;
+  QColor score_alone = Qt::black;
+};
+
+// A picture stretched to `size`, proportions not kept, as the backgrounds and the logo show it.
+QPixmap Stretched(const QImage& picture, QSize size);
+
+// A label's caption, painted the way a label paints it: `label` is the label's own rectangle
+// (at 0, 0), the text centred at its top, "&" drawn as it stands.
+void PaintCaption(QPainter& painter, const QRect& label, const QString& caption, const QFont& font,
+                  QColor colour);
+
+// The font a label's caption is painted in on a screen `screen_width` wide: the label's own, or
+// smaller where the text would run off the screen.
+QFont CaptionFont(const LabelState& label, int screen_width);
+
+// True when the screen has to shrink the label's caption to show it whole.
+bool CaptionShrinks(const LabelState& label, int screen_width);
+
+// The whole screen as the client's window shows it, at the state's screen size. The logo lies
+// centred unless `logo_place` says where.
+QImage DrawScreen(const ScreenState& state, const ScreenPictures& pictures, const LabelColours& colours,
+                  std::optional<QRect> logo_place = std::nullopt);
+
+// The whole screen drawn at its own size, then stretched to `tile`: a small picture of it.
+QImage DrawTile(const ScreenState& state, const ScreenPictures& pictures, const LabelColours& colours,
+                QSize tile);
+
+}  // namespace screen

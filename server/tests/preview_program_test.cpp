@@ -1,0 +1,131 @@
+// The real server's preview window on a private display: three raw screens, a result file with a
+// fault on one line, the preview opened from its button, and "on air" following the hotkey.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "message_bytes.h"
+#include "raw_peer.h"
+#include "wait.h"
+#include "x11_tools.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RawPeer;
+namespace bytes = testsupport::bytes;
+
+constexpr std::uint16_t kPort = 6688;
+constexpr const char* kWindowTitle = "比分服务";
+constexpr const char* kPreviewTitle = "显示屏预览";
+constexpr const char* kLoadKeys = "ctrl+shift+alt+r";
+
+// Pixels of the preview's "nothing shown yet" tiles.
+int PlaceholderPixels(const QImage& shot, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += shot.pixel(x, y) == qRgb(48, 48, 48);
+  return n;
+}
+
+// Pixels of the deep blue field around the unit-and-score panel.
+int DeepBluePixels(const QImage& shot, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      n += qBlue(p) > 70 && qBlue(p) > 2 * qGreen(p) && qBlue(p) > 3 * qRed(p);
+    }
+  return n;
+}
+
+// Pixels of red text on the window's light face.
+int RedTextPixels(const QImage& shot, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      n += qRed(p) > 120 && qGreen(p) < 80 && qBlue(p) < 80;
+    }
+  return n;
+}
+
+TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
+  testsupport::Xvfb display(1920, 1080);
+  testsupport::TempDir dir;
+  const std::string binary = testsupport::CopyInto(SCOREBOARD_SERVER_BINARY, dir.path());
+  // Line 3 lacks its second name.
+  testsupport::WriteFile(dir / "scoreboard-result1.txt",
+                         "Red\tRed team\t95\nBlue\tBlue team\t88\nGold\t77\n");
+  testsupport::ChildProcess server(
+      {binary}, {{"DISPLAY", display.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir.path()}},
+      dir.path(), dir / "server.log");
+  RawPeer screens[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(screens[i].Connect(kPort, 15s));
+    screens[i].Send(bytes::Register(static_cast<char>('1' + i)));
+    screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+  }
+
+  // The screens poll as real ones do, or the server would let them go as silent.
+  const auto poll_all = [&] {
+    for (int i = 0; i < 3; ++i) screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+  };
+  QRect window;
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    window = testsupport::WindowGeometry(display.display(), kWindowTitle);
+    return !window.isEmpty();
+  }));
+  const QPoint preview_button = window.topLeft() + QPoint(1 + 10 + 81, 328 + 78 + 26 + 12);
+  ASSERT_TRUE(testsupport::ClickAt(display.display(), preview_button.x(), preview_button.y()));
+  QRect preview;
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    preview = testsupport::WindowGeometry(display.display(), kPreviewTitle);
+    return !preview.isEmpty();
+  }));
+  EXPECT_FALSE(preview.intersects(window)) << "the preview lies beside the server window";
+
+  // Three rows, each with an on-air tile that shows nothing yet and a next tile.
+  QImage before;
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] {
+        poll_all();
+        before = testsupport::Screenshot(display.display());
+        return PlaceholderPixels(before, preview) > 3 * 200 * 110;
+      },
+      15s, 200ms));
+  const int placeholders_before = PlaceholderPixels(before, preview);
+  const int blue_before = DeepBluePixels(before, preview);
+  EXPECT_GT(blue_before, 2 * 3000) << "seats 1 and 2 come next with unit and score";
+  // Only seat 3's line is faulty: its warning is the red text right of the tiles.
+  const QRect warnings(preview.left() + 120 + 2 * 240 + 20, preview.top(),
+                       preview.width() - 120 - 2 * 240 - 20, preview.height());
+  EXPECT_GT(RedTextPixels(before, warnings), 30);
+
+  // The results hotkey: every screen gets its answer, and "on air" shows it.
+  ASSERT_TRUE(testsupport::PressKeys(display.display(), kLoadKeys));
+  QImage after;
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        poll_all();
+        after = testsupport::Screenshot(display.display());
+        return PlaceholderPixels(after, preview) < placeholders_before / 20;
+      },
+      15s, 200ms))
+      << PlaceholderPixels(after, preview) << " of " << placeholders_before << " placeholder pixels left";
+  EXPECT_GT(DeepBluePixels(after, preview), blue_before * 17 / 10) << "on air now matches next";
+
+  if (const char* keep = std::getenv("SCOREBOARD_PREVIEW_SHOT")) {
+    after.copy(preview).save(keep);
+    before.save(QString::fromStdString(std::string(keep) + ".before.png"));
+    after.save(QString::fromStdString(std::string(keep) + ".after.png"));
+  }
+}
+
+}  // namespace
