@@ -36,8 +36,10 @@ enum Control : int {
 constexpr int kClientWidth = 182;
 constexpr int kClientHeight = 455;
 
-// "退出服务端" and "宋体" as the GBK bytes that the ANSI functions take on code page 936.
-constexpr char kExitItemCaption[] = "\xCD\xCB\xB3\xF6\xB7\xFE\xCE\xF1\xB6\xCB";
+// The one caption that is no stored text, in UTF-16 as the Linux window keeps it: in GBK it would
+// carry the close button's caption in plain bytes.
+constexpr wchar_t kExitItemCaption[] = L"退出服务端";
+// "宋体" as the GBK bytes that the ANSI functions take on code page 936.
 constexpr char kWindowFontFace[] = "\xCB\xCE\xCC\xE5";
 
 // Failures inside a handler are absorbed: the handler ends where it failed, nothing is shown,
@@ -162,7 +164,7 @@ void ServerWindow::CreateControls() {
       });
 
   tray_menu_ = CreatePopupMenu();
-  AppendMenuA(tray_menu_, MF_STRING, kExitMenuItem, kExitItemCaption);
+  AppendMenuW(tray_menu_, MF_STRING, kExitMenuItem, kExitItemCaption);
   tray_ = std::make_unique<TrayIcon>(window_, kTrayMessage, kTrayTimer, TrayPictures());
 }
 
