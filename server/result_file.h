@@ -14,6 +14,10 @@ bool ResultFileExists(const std::string& path);
 // (characters that GBK lacks become "?"). nullopt when it cannot be opened or read.
 std::optional<std::string> ReadResultFile(const std::string& path);
 
+// The bytes of the regular file at `path` as they stand; nullopt when it cannot be opened or read.
+// Opening never blocks (a pipe put in the file's place must not stop the server).
+std::optional<std::string> ReadRegularFile(const std::string& path);
+
 // UTF-8 to GBK; invalid or unconvertible sequences become "?".
 std::string Utf8ToGbk(std::string_view utf8);
 

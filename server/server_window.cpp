@@ -35,26 +35,13 @@
 #include "tcp_keepalive.h"
 #include "tray_icon.h"
 #include "unscramble.h"
+#include "window_settings.h"
 
 namespace server {
 namespace {
 
-// A peer that sends and never reads must not make the server hold its replies without bound:
-// past this much unsent data it misses messages, as a peer whose connection is gone does.
-constexpr qint64 kMaxUnsentBytes = 256 * 1024;
-
-// Peers that may wait to be accepted, as the original listener allowed.
-constexpr int kListenBacklog = 5;
-
 // The row that the preview button adds below the other controls.
 constexpr int kPreviewRow = 26;
-
-// How often silent connections are looked for; a seat is dropped at most this late.
-constexpr auto kSilenceCheckInterval = std::chrono::seconds(1);
-
-std::string Plain(const char* stored) {
-  return scramble::Unscramble(stored, server_texts::kTextKey);
-}
 
 QString Shown(const char* stored) {
   return platform::FromGbk(Plain(stored));
@@ -80,15 +67,6 @@ QFrame* LoweredPanel(QWidget* parent) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setLineWidth(1);
   return panel;
-}
-
-quint16 ServerPort() {
-  const std::string text = Plain(server_texts::kServerPort);
-  int port = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
-    throw std::invalid_argument("port");
-  return static_cast<quint16>(port);
 }
 
 }  // namespace
@@ -316,14 +294,12 @@ void ServerWindow::OnHotKey(platform::HotKeyAtom atom) {
 
 std::string ServerWindow::ChosenResultFilePath() const {
   const std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-  return folder + Plain(first_file_radio_->isChecked() ? server_texts::kFirstResultFile
-                                                       : server_texts::kSecondResultFile);
+  return server::ChosenResultFilePath(folder, first_file_radio_->isChecked());
 }
 
 std::optional<std::string> ServerWindow::ReadChosenResultFile() const {
-  const std::string path = ChosenResultFilePath();
-  if (!ResultFileExists(path)) return std::nullopt;
-  return ReadResultFile(path);
+  const std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+  return server::ReadChosenResultFile(folder, first_file_radio_->isChecked());
 }
 
 void ServerWindow::ShowPreview() {

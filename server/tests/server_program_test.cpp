@@ -1,13 +1,20 @@
 // The real server program, driven from outside: raw TCP peers on its fixed port, result files
 // beside a copy of the program, and its hotkeys pressed on a private X display.
+//
+// The same tests run against either program: the Linux one, or scoreboard-server.exe under Wine
+// when SCOREBOARD_SERVER_EXE names it (inside with_wine, which gives the prefix). There the
+// hotkeys are pressed as the scoring software presses them, by sendkey.exe through publics.dll
+// in the same prefix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "access_setting.h"
 #include "child_process.h"
 #include "raw_peer.h"
 #include "wait.h"
@@ -20,9 +27,27 @@ using namespace std::chrono_literals;
 using testsupport::RawPeer;
 
 constexpr std::uint16_t kPort = 6688;
-constexpr const char* kClearKeys = "ctrl+shift+alt+s";
-constexpr const char* kLoadKeys = "ctrl+shift+alt+r";
+// A hotkey in the two notations that press it: xdotool's, and the shortcut notation of SendKey.
+struct HotKey {
+  const char* xdotool;
+  const char* shortcut;
+};
+constexpr HotKey kClearKeys{"ctrl+shift+alt+s", "Ctrl+Shift+Alt+S"};
+constexpr HotKey kLoadKeys{"ctrl+shift+alt+r", "Ctrl+Shift+Alt+R"};
 constexpr const char* kWindowTitle = "比分服务";
+constexpr int kClientWidth = 182;
+constexpr int kClientHeight = 455;
+
+// The Windows program under Wine, or nullptr for the Linux one.
+const char* WindowsProgram() {
+  return std::getenv("SCOREBOARD_SERVER_EXE");
+}
+
+// A Windows program's command line through the wine loader (SCOREBOARD_WINE, its full path).
+std::vector<std::string> UnderWine(std::vector<std::string> command) {
+  command.insert(command.begin(), std::getenv("SCOREBOARD_WINE"));
+  return command;
+}
 
 std::string Sig(int even, int odd) {
   std::string s;
@@ -69,15 +94,45 @@ class ServerProgram : public ::testing::Test {
     display_ = nullptr;
   }
 
-  void SetUp() override { binary_ = testsupport::CopyInto(SCOREBOARD_SERVER_BINARY, dir_.path()); }
+  void SetUp() override {
+    binary_ = testsupport::CopyInto(WindowsProgram() != nullptr ? WindowsProgram() : SCOREBOARD_SERVER_BINARY,
+                                    dir_.path());
+  }
+
+  // The next test's server must not meet this one: under Wine the listening socket and the
+  // single-instance mutex live in the wineserver, which lets go of them a little after the
+  // process is killed.
+  void TearDown() override {
+    if (!server_) return;
+    server_->Stop();
+    EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+  }
+
+  std::vector<std::string> Command() const {
+    if (WindowsProgram() != nullptr) return UnderWine({binary_});
+    return {binary_};
+  }
 
   std::map<std::string, std::string> Environment() const {
     return {{"DISPLAY", display_->display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir_.path()}};
   }
 
   void StartServer() {
-    server_ = std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{binary_}, Environment(),
-                                                          dir_.path(), dir_ / "server.log");
+    server_ = std::make_unique<testsupport::ChildProcess>(Command(), Environment(), dir_.path(),
+                                                          dir_ / "server.log");
+  }
+
+  // Presses a hotkey: on the X display, or under Wine through sendkey.exe and publics.dll.
+  bool Press(const HotKey& keys) {
+    if (WindowsProgram() == nullptr) return testsupport::PressKeys(display_->display(), keys.xdotool);
+    const std::string sendkey = std::getenv("SCOREBOARD_SENDKEY_EXE");
+    testsupport::ChildProcess press(UnderWine({sendkey, keys.shortcut, publics::BuiltInAccessText()}),
+                                    Environment(), dir_.path(), dir_ / "sendkey.log");
+    const std::optional<int> status = press.Wait(30s);
+    if (status == 0) return true;
+    ADD_FAILURE() << "sendkey: " << (status ? std::to_string(*status) : "still running") << "\n"
+                  << testsupport::ReadFile(dir_ / "sendkey.log");
+    return false;
   }
 
   void WriteResults(const std::string& bytes, const std::string& name = "scoreboard-result1.txt") {
@@ -103,9 +158,8 @@ class ServerProgram : public ::testing::Test {
   // Presses `keys` and polls until exactly `expected` answers a poll. Hotkeys and polls reach
   // the server in no fixed order, so this keeps polling until the new mode shows; once one poll
   // gets exactly one reply, no earlier reply is still on its way.
-  bool PressAndPoll(const std::string& keys, RawPeer& peer, const std::string& seat,
-                    const std::string& expected) {
-    EXPECT_TRUE(testsupport::PressKeys(display_->display(), keys));
+  bool PressAndPoll(const HotKey& keys, RawPeer& peer, const std::string& seat, const std::string& expected) {
+    EXPECT_TRUE(Press(keys));
     return testsupport::WaitUntil(
         [&] {
           peer.Send(Msg(kPoll, seat));
@@ -114,14 +168,17 @@ class ServerProgram : public ::testing::Test {
         15s, 0ms);
   }
 
-  // Where a click lands inside the window, from its client area's top-left corner.
+  // Where a click lands inside the window, from its client area's top-left corner. Under Wine
+  // the window draws its own frame: an equal border on three sides and the title bar on top.
   QPoint InWindow(int x, int y) {
     QRect window;
     EXPECT_TRUE(testsupport::WaitUntil([&] {
       window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
       return !window.isEmpty();
     }));
-    return window.topLeft() + QPoint(x, y);
+    const int border = (window.width() - kClientWidth) / 2;
+    const int top = window.height() - kClientHeight - border;
+    return window.topLeft() + QPoint(border + x, top + y);
   }
 
   static std::string Splash(char seat) { return kPoll + seat + std::string("\x0A\0", 2); }
@@ -190,20 +247,15 @@ TEST_F(ServerProgram, RadioButtonsChooseTheNameAndTheResultFile) {
   Register(one, "1", {"1"});
   EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0FU1,10"));
 
-  QRect window;
-  ASSERT_TRUE(testsupport::WaitUntil([&] {
-    window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
-    return !window.isEmpty();
-  }));
   // The choice is read at every poll: the score alone, with no new press.
-  const QPoint score_only = window.topLeft() + QPoint(2 + 111 + 8, 329 + 14 + 8);
+  const QPoint score_only = InWindow(2 + 111 + 8, 329 + 14 + 8);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), score_only.x(), score_only.y()));
   EXPECT_TRUE(testsupport::WaitUntil([&] {
     one.Send(Msg(kPoll, "1"));
     return one.Receive(300ms, 100ms) == kPoll + "1\x0F-1,10";
   }));
   // The second file is taken at the next press of the loading hotkey.
-  const QPoint second_file = window.topLeft() + QPoint(2 + 111 + 8, 365 + 14 + 8);
+  const QPoint second_file = InWindow(2 + 111 + 8, 365 + 14 + 8);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), second_file.x(), second_file.y()));
   EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0F-1,30"));
 }
@@ -340,7 +392,7 @@ TEST_F(ServerProgram, SecondInstanceEndsAtOnceAndTheFirstKeepsServing) {
   StartServer();
   RawPeer a = Connect();
   Register(a, "1", {"1"});
-  testsupport::ChildProcess second({binary_}, Environment(), dir_.path());
+  testsupport::ChildProcess second(Command(), Environment(), dir_.path(), dir_ / "second.log");
   EXPECT_EQ(second.Wait(10s), 0);
   EXPECT_TRUE(server_->Running());
   a.Send(Msg(kRegister, "2"));
@@ -353,12 +405,7 @@ TEST_F(ServerProgram, StopDropsEveryoneAndARestartAnswersNothingUntilAHotkey) {
   Register(a, "1", {"1"});
   EXPECT_TRUE(PressAndPoll(kClearKeys, a, "1", Splash('1')));
 
-  QRect window;
-  ASSERT_TRUE(testsupport::WaitUntil([&] {
-    window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
-    return !window.isEmpty();
-  }));
-  const QPoint button = window.topLeft() + QPoint(1 + 10 + 32, 328 + 78 + 12);
+  const QPoint button = InWindow(1 + 10 + 32, 328 + 78 + 12);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), button.x(), button.y()));
   EXPECT_TRUE(a.WaitClosed(10s));
 
@@ -386,10 +433,10 @@ TEST_F(ServerProgram, HotkeysSendEverySeatAtOnceWhatItsNextPollWouldGet) {
   for (RawPeer* peer : {&one, &two, &hex}) NextRoster(*peer, {"1", "2", "$4"});
   RawPeer seatless = Connect();
 
-  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kClearKeys));
+  ASSERT_TRUE(Press(kClearKeys));
   EXPECT_EQ(one.ReceiveExactly(19, 10s), Splash('1'));
   EXPECT_EQ(two.ReceiveExactly(19, 10s), Splash('2'));
-  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kLoadKeys));
+  ASSERT_TRUE(Press(kLoadKeys));
   EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FQ1,10");
   EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,20");
   EXPECT_EQ(hex.Receive(300ms), "");
@@ -403,7 +450,7 @@ TEST_F(ServerProgram, HotkeysSendEverySeatAtOnceWhatItsNextPollWouldGet) {
   EXPECT_EQ(one.Receive(1s), "");
   one.Send(Msg(kPoll, "1"));
   EXPECT_EQ(one.ReceiveExactly(23), kPoll + "1\x0FQ1,10");
-  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kLoadKeys));
+  ASSERT_TRUE(Press(kLoadKeys));
   EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FQ1,11");
   EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,21");
   EXPECT_EQ(hex.Receive(300ms), "");
@@ -415,7 +462,7 @@ TEST_F(ServerProgram, ChangingTheNameChoiceSendsEverySeatItsNewAnswer) {
   StartServer();
   RawPeer one = Connect();
   Register(one, "1", {"1"});
-  ASSERT_TRUE(testsupport::PressKeys(display_->display(), kLoadKeys));
+  ASSERT_TRUE(Press(kLoadKeys));
   EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FU1,10");
   const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), unit_name.x(), unit_name.y()));
@@ -444,6 +491,7 @@ struct CommandLineCase {
 };
 
 TEST(ServerCommandLine, AnsweredWithoutADisplay) {
+  if (WindowsProgram() != nullptr) GTEST_SKIP() << "the Linux program's command line";
   const CommandLineCase cases[] = {
       {{"--help"}, "", 0, "usage: scoreboard-server"},
       {{"--version"}, "", 0, "scoreboard-server 1."},

@@ -1,0 +1,76 @@
+// Program entry on Windows: the command line, one instance per machine, Winsock, then the server
+// window and its message loop.
+#include <windows.h>
+#include <winsock2.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "server_options.h"
+#include "server_window.h"
+#include "single_instance.h"
+
+namespace {
+
+// The arguments after the program's name; the options are plain ASCII.
+std::vector<std::string> Arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return args;
+  for (int i = 1; i < count; ++i) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
+    args.push_back(arg);
+  }
+  LocalFree(wide);
+  return args;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
+  const server::CommandLine command_line = server::ParseCommandLine(Arguments());
+  switch (command_line.request) {
+    case server::StartRequest::Help:
+      std::fputs(server::UsageText().c_str(), stdout);
+      return 0;
+    case server::StartRequest::Version:
+      std::printf("scoreboard-server %s\n", SCOREBOARD_VERSION);
+      return 0;
+    case server::StartRequest::BadArguments: {
+      const std::string text = command_line.error + "\n\n" + server::UsageText();
+      std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
+                   server::UsageText().c_str());
+      // Started from the desktop, nobody reads the console: the usage goes in a box as well.
+      MessageBoxA(nullptr, text.c_str(), "scoreboard-server", MB_OK | MB_ICONERROR);
+      return 2;
+    }
+    case server::StartRequest::Run:
+      break;
+  }
+
+  // A second instance ends at once and shows nothing; the first keeps the mutex until it ends.
+  const auto lock = platform::AcquireSingleInstance("ZavEdazudIR");
+  if (!lock) return 0;
+
+  WSADATA winsock{};
+  if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
+  int code = 0;
+  {
+    server::ServerWindow window;
+    window.Show(show_command);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    code = static_cast<int>(message.wParam);
+  }
+  WSACleanup();
+  return code;
+}
