@@ -37,6 +37,7 @@ constexpr HotKey kLoadKeys{"ctrl+shift+alt+r", "Ctrl+Shift+Alt+R"};
 constexpr const char* kWindowTitle = "比分服务";
 constexpr int kClientWidth = 182;
 constexpr int kClientHeight = 455;
+constexpr int kPreviewRow = 26;
 
 // The Windows program under Wine, or nullptr for the Linux one.
 const char* WindowsProgram() {
@@ -176,8 +177,10 @@ class ServerProgram : public ::testing::Test {
       window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
       return !window.isEmpty();
     }));
+    // The Linux window has a row more, for the preview's button, below what the clicks aim at.
+    const int client_height = kClientHeight + (WindowsProgram() != nullptr ? 0 : kPreviewRow);
     const int border = (window.width() - kClientWidth) / 2;
-    const int top = window.height() - kClientHeight - border;
+    const int top = window.height() - client_height - border;
     return window.topLeft() + QPoint(border + x, top + y);
   }
 
