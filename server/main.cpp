@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "autostart.h"
-#include "program_path.h"
+#include "command_line_answer.h"
 #include "server_options.h"
 #include "server_window.h"
 #include "single_instance.h"
@@ -49,32 +48,17 @@ bool DisplayReachable() {
 int main(int argc, char** argv) {
   const server::CommandLine command_line =
       server::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  switch (command_line.request) {
-    case server::StartRequest::Help:
-      std::fputs(server::UsageText().c_str(), stdout);
-      return 0;
-    case server::StartRequest::Version:
-      std::printf("scoreboard-server %s\n", SCOREBOARD_VERSION);
-      return 0;
-    case server::StartRequest::Autostart: {
-      const auto done =
-          platform::SetAutostart("scoreboard-server", platform::ProgramPath(), {}, command_line.autostart_on);
-      std::fprintf(done.ok ? stdout : stderr, "scoreboard-server: %s\n", done.text.c_str());
-      return done.ok ? 0 : 1;
+  if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
+  if (command_line.request == server::StartRequest::BadArguments) {
+    std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
+                 server::UsageText().c_str());
+    // Started from a desktop, nobody reads the terminal: the usage goes in a box as well.
+    if (!isatty(STDERR_FILENO) && DisplayReachable()) {
+      QApplication app(argc, argv);
+      QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"),
+                            QString::fromStdString(command_line.error + "\n\n" + server::UsageText()));
     }
-    case server::StartRequest::BadArguments: {
-      std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
-                   server::UsageText().c_str());
-      // Started from a desktop, nobody reads the terminal: the usage goes in a box as well.
-      if (!isatty(STDERR_FILENO) && DisplayReachable()) {
-        QApplication app(argc, argv);
-        QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"),
-                              QString::fromStdString(command_line.error + "\n\n" + server::UsageText()));
-      }
-      return 2;
-    }
-    case server::StartRequest::Run:
-      break;
+    return 2;
   }
   if (!DisplayReachable()) {
     const char* display = std::getenv("DISPLAY");

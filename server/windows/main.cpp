@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "server_options.h"
+#include "command_line_answer.h"
 #include "server_window.h"
 #include "single_instance.h"
 
@@ -35,23 +35,14 @@ std::vector<std::string> Arguments() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
   const server::CommandLine command_line = server::ParseCommandLine(Arguments());
-  switch (command_line.request) {
-    case server::StartRequest::Help:
-      std::fputs(server::UsageText().c_str(), stdout);
-      return 0;
-    case server::StartRequest::Version:
-      std::printf("scoreboard-server %s\n", SCOREBOARD_VERSION);
-      return 0;
-    case server::StartRequest::BadArguments: {
-      const std::string text = command_line.error + "\n\n" + server::UsageText();
-      std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
-                   server::UsageText().c_str());
-      // Started from the desktop, nobody reads the console: the usage goes in a box as well.
-      MessageBoxA(nullptr, text.c_str(), "scoreboard-server", MB_OK | MB_ICONERROR);
-      return 2;
-    }
-    case server::StartRequest::Run:
-      break;
+  if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
+  if (command_line.request == server::StartRequest::BadArguments) {
+    const std::string text = command_line.error + "\n\n" + server::UsageText();
+    std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
+                 server::UsageText().c_str());
+    // Started from the desktop, nobody reads the console: the usage goes in a box as well.
+    MessageBoxA(nullptr, text.c_str(), "scoreboard-server", MB_OK | MB_ICONERROR);
+    return 2;
   }
 
   // A second instance ends at once and shows nothing; the first keeps the mutex until it ends.
