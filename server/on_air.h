@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "screen_state.h"
 #include "server_core.h"
@@ -25,7 +26,12 @@ class OnAirLog {
   const screen::ScreenState* Of(ConnectionId id) const;
 
  private:
-  std::map<ConnectionId, screen::ScreenState> screens_;
+  struct Screen {
+    screen::ScreenState shown;
+    // A screen is sent the same reply at every poll: only a different one is applied again.
+    std::string last_reply;
+  };
+  std::map<ConnectionId, Screen> screens_;
 };
 
 }  // namespace server
