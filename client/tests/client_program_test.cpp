@@ -41,16 +41,6 @@ std::string ReplyTo(char seat, int code, const std::string& rest) {
   return testsupport::bytes::Reply(seat, code, rest);
 }
 
-enum class Hue { Red, Green, Blue };
-
-// The corners of the screen, which neither the labels nor the centred logo cover.
-Hue CornerHue(const QImage& shot) {
-  const QColor c = MeanColour(shot, QRect(0, 0, 30, 30));
-  if (c.red() > c.green() && c.red() > c.blue()) return Hue::Red;
-  if (c.green() > c.blue()) return Hue::Green;
-  return Hue::Blue;
-}
-
 class ClientProgramTest : public testing::Test {
  protected:
   void SetUp() override {

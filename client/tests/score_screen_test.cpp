@@ -84,15 +84,6 @@ double ShareChanged(const Glyphs& glyphs, const QImage& a, const QImage& b) {
                                : static_cast<double>(changed) / static_cast<double>(glyphs.pixels.size());
 }
 
-enum class Hue { Red, Green, Blue };
-
-Hue CornerHue(const QImage& shot) {
-  const QColor c = MeanColour(shot, QRect(0, 0, 30, 30));
-  if (c.red() > c.green() && c.red() > c.blue()) return Hue::Red;
-  if (c.green() > c.blue()) return Hue::Green;
-  return Hue::Blue;
-}
-
 struct ScreenSize {
   int width, height;
 };

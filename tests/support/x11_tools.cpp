@@ -153,4 +153,11 @@ int CountNear(const QImage& image, const QRect& area, QColor colour) {
   return n;
 }
 
+Hue CornerHue(const QImage& shot) {
+  const QColor c = MeanColour(shot, QRect(0, 0, 30, 30));
+  if (c.red() > c.green() && c.red() > c.blue()) return Hue::Red;
+  if (c.green() > c.blue()) return Hue::Green;
+  return Hue::Blue;
+}
+
 }  // namespace testsupport

@@ -36,4 +36,10 @@ QColor MeanColour(const QImage& image, const QRect& area);
 // known colour on a screenshot.
 int CountNear(const QImage& image, const QRect& area, QColor colour);
 
+// Which of the three screen backgrounds a screenshot shows, by the colour of its top left corner,
+// which neither the labels nor the centred logo cover: red splash, blue unit and score, green
+// score alone.
+enum class Hue { Red, Green, Blue };
+Hue CornerHue(const QImage& shot);
+
 }  // namespace testsupport
