@@ -155,6 +155,8 @@ bool Show::Play() {
 bool Show::SetUpHall() {
   std::error_code error;
   fs::remove_all(hall_, error);
+  // Pictures of an earlier show would mix with this one's under the same numbers.
+  fs::remove_all(pictures_, error);
   fs::create_directories(hall_ + "/server");
   fs::create_directories(pictures_);
   CopyInto(bin_ + "/scoreboard-server", hall_ + "/server");
