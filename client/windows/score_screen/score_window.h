@@ -1,0 +1,60 @@
+// The score window on Windows: borderless, above every other window, covering the primary screen,
+// painted with GDI from the shared screen logic. Over one of three full-window pictures it shows a
+// unit name with its score, a score alone, or only the splash; the logo lies above everything and
+// follows a drag with the left button. The reply handling drives it through screen::ScoreView.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "colour_text.h"
+#include "profile_file.h"
+#include "score_view.h"
+
+namespace win {
+
+class ScoreWindow : public screen::ScoreView {
+ public:
+  // Reads the label colours through the connection window's open `settings` file (may be null)
+  // and the picture files that replace the built-in ones in `program_folder` (system encoding,
+  // ending in a backslash). A picture file that is there but cannot be loaded throws
+  // std::runtime_error with the error box's text (UTF-8) after the window is made.
+  ScoreWindow(HINSTANCE instance, const std::string& program_folder, const settings::ProfileFile* settings);
+  ~ScoreWindow() override;
+  ScoreWindow(const ScoreWindow&) = delete;
+  ScoreWindow& operator=(const ScoreWindow&) = delete;
+
+  HWND Handle() const;
+
+  // The font colours in use: the unit name's, and the score's.
+  colour::Colour UnitColour() const;
+  colour::Colour ScoreColour() const;
+  // The colour dialog's choice: the score alone takes the score colour from now on.
+  void SetColours(colour::Colour unit, colour::Colour score);
+
+  // Disconnected: no captions until the next reply.
+  void ClearCaptions();
+  void Hide();
+
+  // screen::ScoreView
+  void SetCaption(screen::ScoreLabel label, std::string_view text) override;
+  bool BackgroundVisible(screen::Background image) const override;
+  void SetBackgroundVisible(screen::Background image, bool visible) override;
+  screen::LabelBox Box(screen::ScoreLabel label) const override;
+  void SetLabelWidth(screen::ScoreLabel label, int width) override;
+  void SetLabelTop(screen::ScoreLabel label, int top) override;
+  void SetLabelHeight(screen::ScoreLabel label, int height) override;
+  void SetLabelFontHeight(screen::ScoreLabel label, int font_height) override;
+  bool WindowVisible() const override;
+  void ShowWindow() override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace win
