@@ -3,6 +3,13 @@
 # runs here (under wine64); the i686 forms are built and their export table is checked. The host's
 # scramble_texts writes the stored-text headers of both builds.
 set(SCOREBOARD_WINDOWS_ARCHES "" CACHE INTERNAL "architectures of the Windows cross build")
+# What every architecture's sub-build makes for the halls' PCs, in bin/windows/<arch>/: what the
+# Windows packages hold. The screen program joins once its Win32 front end is in the tree.
+set(windows_deliverables scoreboard-server.exe sendkey.exe publics.dll)
+if(EXISTS ${PROJECT_SOURCE_DIR}/client/windows/CMakeLists.txt)
+  list(APPEND windows_deliverables scoreboard-client.exe)
+endif()
+set(SCOREBOARD_WINDOWS_DELIVERABLES ${windows_deliverables} CACHE INTERNAL "the Windows programs and DLL")
 if(NOT SCOREBOARD_WINDOWS)
   return()
 endif()
@@ -17,7 +24,7 @@ endif()
 include(ExternalProject)
 set(arches x86_64 i686)
 foreach(arch ${arches})
-  foreach(tool g++-posix windres objdump)
+  foreach(tool g++-posix windres objdump strip)
     find_program(SCOREBOARD_MINGW_${tool}_${arch} ${arch}-w64-mingw32-${tool})
     if(NOT SCOREBOARD_MINGW_${tool}_${arch})
       message(FATAL_ERROR "${arch}-w64-mingw32-${tool} is missing: install the MinGW-w64 compilers "
