@@ -10,6 +10,10 @@
 // --check: also the steps an audience never sees (a screen leaving, the server stopping).
 // --docs: also small pictures of the three views at 1024x768 and 1920x1080 there, for the README.
 // Exit status 0 only when every step was seen to happen.
+//
+// Under Wine (inside with_wine --x11), the Windows programs take part where the environment names
+// them: SCOREBOARD_SERVER_EXE with SCOREBOARD_SENDKEY_EXE (publics.dll beside it) for the server
+// and its hotkeys, SCOREBOARD_CLIENT_EXE for screens 1 and 2, SCOREBOARD_WINE for the loader.
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -69,7 +73,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: scoreboard-show --bin DIR --out DIR [--check] [--docs DIR]\n";
     return 2;
   }
-  show::Show run(options->bin, options->out, options->check, options->docs);
+  std::string error;
+  auto programs = show::ProgramsFromEnvironment(options->bin, error);
+  if (!programs) {
+    std::cerr << "scoreboard-show: " << error << "\n";
+    return 2;
+  }
+  show::Show run(std::move(*programs), options->out, options->check, options->docs);
   const bool ok = run.Play();
   std::cout << (ok ? "\nThe show ran: every step was seen on the screens.\n"
                    : "\nThe show stopped: a step was not seen (see above).\n");

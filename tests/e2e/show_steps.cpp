@@ -32,6 +32,9 @@ constexpr const char* kScreenLeaveKeys = "alt+q";
 constexpr const char* kAccessText = "Scoreboard26";
 constexpr const char* kServerTitle = "比分服务";
 constexpr const char* kConnectedTitlePart = "已接入第";
+// The Windows server window's client area; Wine draws the frame around it itself.
+constexpr int kWindowsServerClientWidth = 182;
+constexpr int kWindowsServerClientHeight = 455;
 
 // Where a background shows whatever the labels and the logo do: the strip along the bottom.
 QRect BackgroundSample(int width, int height) {
@@ -57,7 +60,9 @@ int DifferentPixels(const QImage& a, const QImage& b, const QRect& area) {
   return count;
 }
 
-std::map<std::string, std::string> GuiEnvironment(const std::string& display) {
+// A Windows program keeps the locale that with_wine chose: Wine takes its code page from it.
+std::map<std::string, std::string> GuiEnvironment(const std::string& display, bool windows) {
+  if (windows) return {{"DISPLAY", display}};
   return {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}, {"LANG", "C.UTF-8"}};
 }
 
@@ -77,8 +82,8 @@ const char* Describe(Background background) {
   return "";
 }
 
-Show::Show(std::string bin_dir, std::string out_dir, bool check, std::string docs_dir)
-    : bin_(std::move(bin_dir)), out_(std::move(out_dir)), docs_(std::move(docs_dir)), check_(check) {
+Show::Show(Programs programs, std::string out_dir, bool check, std::string docs_dir)
+    : programs_(std::move(programs)), out_(std::move(out_dir)), docs_(std::move(docs_dir)), check_(check) {
   hall_ = out_ + "/hall";
   pictures_ = out_ + "/pictures";
   for (const char* name : {"unit_score.jpg", "score.jpg", "splash.jpg"})
@@ -101,6 +106,14 @@ bool Show::Step(const std::string& what, bool seen) {
 bool Show::Play() {
   std::cout << "The show: one server and three screens (two of 1024x768, one of 1920x1080), each on its own "
                "X display.\n";
+  if (programs_.WindowsServer() || programs_.WindowsScreens())
+    std::cout << "Under Wine: "
+              << (programs_.WindowsServer() ? "the server (scoreboard-server.exe, its hotkeys "
+                                              "pressed by sendkey.exe)"
+                                            : "")
+              << (programs_.WindowsServer() && programs_.WindowsScreens() ? " and " : "")
+              << (programs_.WindowsScreens() ? "screens 1 and 2 (scoreboard-client.exe)" : "")
+              << "; the rest are the Linux programs.\n";
   if (!Step("the hall is set up in " + hall_, SetUpHall())) return false;
   if (!Step("the server listens on port " + std::to_string(kPort), StartServer())) return false;
   if (!Step("screens 1 to 3 connect under seats 1 to 3", StartScreens())) return false;
@@ -118,11 +131,14 @@ bool Show::Play() {
     return false;
   if (!Step("every screen shows unit and score", AllScreensShow(Background::UnitAndScore, "unit-and-score")))
     return false;
-  if (!Step("each screen shows its own line of the result file", ScreensShowDifferentText())) return false;
+  if (!Step("each screen shows its own line of the result file",
+            ScreensShowTheirLines(Background::UnitAndScore)))
+    return false;
 
   if (!Step("the operator picks \"score alone\" in the server window", ClickScoreAlone())) return false;
   if (!Step("every screen shows the score alone", AllScreensShow(Background::ScoreAlone, "score-alone")))
     return false;
+  if (!Step("each screen shows its own score", ScreensShowTheirLines(Background::ScoreAlone))) return false;
 
   // The operator's PC restarts: nobody touches the screens, which find the new server by
   // themselves; the scoring program sets the results again, as it would after any restart.
@@ -138,11 +154,16 @@ bool Show::Play() {
   if (!Step("every screen is back, without a click, and shows unit and score",
             AllScreensShow(Background::UnitAndScore, "back-after-restart", false)))
     return false;
-  if (!Step("each screen shows its own line of the result file again", ScreensShowDifferentText()))
+  if (!Step("each screen shows its own line of the result file again",
+            ScreensShowTheirLines(Background::UnitAndScore)))
     return false;
 
   if (check_) {
-    if (!Step("screen 2's hotkey takes it off the air and out of the roster", ScreenLeaves(screens_[1])))
+    // Under Wine the screens share one hotkey table, as programs of one Windows PC do: the first
+    // screen to start holds the leave hotkey, and the other's registration is refused. On the
+    // halls' PCs every screen has its own.
+    Screen& leaving = programs_.WindowsScreens() ? screens_[0] : screens_[1];
+    if (!Step(Name(leaving) + "'s hotkey takes it off the air and out of the roster", ScreenLeaves(leaving)))
       return false;
     if (!Step("stopping the server returns the screens to disconnected",
               ServerStopReturnsScreensToDisconnected()))
@@ -159,7 +180,15 @@ bool Show::SetUpHall() {
   fs::remove_all(pictures_, error);
   fs::create_directories(hall_ + "/server");
   fs::create_directories(pictures_);
-  CopyInto(bin_ + "/scoreboard-server", hall_ + "/server");
+  // The operator's PC: the server, and under Windows the scoring program's sendkey.exe and
+  // publics.dll beside it.
+  if (programs_.WindowsServer()) {
+    CopyInto(programs_.server_exe, hall_ + "/server");
+    CopyInto(programs_.sendkey_exe, hall_ + "/server");
+    CopyInto((fs::path(programs_.sendkey_exe).parent_path() / "publics.dll").string(), hall_ + "/server");
+  } else {
+    CopyInto(programs_.bin + "/scoreboard-server", hall_ + "/server");
+  }
   // Line n is what screen n shows: unit name, short name, score.
   WriteFile(hall_ + "/server/scoreboard-result1.txt",
             Utf8ToGbk("北京红队\t红队\t98.50\r\n上海蓝队\t蓝队\t87.25\r\n广州绿队\t绿队\t91.00\r\n"
@@ -173,9 +202,11 @@ bool Show::SetUpHall() {
     screen.seat = seat;
     screen.width = seat == 3 ? kWideWidth : kScreenWidth;
     screen.height = seat == 3 ? kWideHeight : kScreenHeight;
+    screen.windows = programs_.WindowsScreens() && seat <= 2;
     screen.folder = hall_ + "/screen" + std::to_string(seat);
     fs::create_directories(screen.folder);
-    CopyInto(bin_ + "/scoreboard-client", screen.folder);
+    // Each screen is a PC of its own: its program, and the settings file it writes, in its own folder.
+    CopyInto(screen.windows ? programs_.client_exe : programs_.bin + "/scoreboard-client", screen.folder);
     screens_.push_back(std::move(screen));
   }
   if (!docs_.empty()) fs::create_directories(docs_);
@@ -185,9 +216,11 @@ bool Show::SetUpHall() {
 bool Show::StartServer() {
   if (!server_display_) server_display_ = std::make_unique<Xvfb>(kScreenWidth, kScreenHeight);
   fs::create_directories(hall_ + "/logs");
-  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{hall_ + "/server/scoreboard-server"},
-                                           GuiEnvironment(server_display_->display()), hall_ + "/server",
-                                           hall_ + "/logs/server.log");
+  const std::string program = programs_.WindowsServer() ? "scoreboard-server.exe" : "scoreboard-server";
+  server_ = std::make_unique<ChildProcess>(
+      programs_.Command(programs_.WindowsServer(), {hall_ + "/server/" + program}),
+      GuiEnvironment(server_display_->display(), programs_.WindowsServer()), hall_ + "/server",
+      hall_ + "/logs/server.log");
   if (!check_) return WaitUntil([&] { return WindowMapped(server_display_->display(), kServerTitle); }, 15s);
   // The watcher is a fifth seat that only listens: every roster reaches it.
   if (!watcher_.Connect(kPort, 15s)) return false;
@@ -202,32 +235,46 @@ bool Show::StartServer() {
   return true;
 }
 
+// One after another, so that the first screen holds the hotkey that screens under one Wine share.
 bool Show::StartScreens() {
   for (auto& screen : screens_) {
     screen.display = std::make_unique<Xvfb>(screen.width, screen.height);
+    const std::string program = screen.windows ? "scoreboard-client.exe" : "scoreboard-client";
     screen.client = std::make_unique<ChildProcess>(
-        std::vector<std::string>{screen.folder + "/scoreboard-client", "--connect", "127.0.0.1", "--seat",
-                                 std::to_string(screen.seat)},
-        GuiEnvironment(screen.display->display()), screen.folder,
+        programs_.Command(screen.windows, {screen.folder + "/" + program, "--connect", "127.0.0.1", "--seat",
+                                           std::to_string(screen.seat)}),
+        GuiEnvironment(screen.display->display(), screen.windows), screen.folder,
         hall_ + "/logs/screen" + std::to_string(screen.seat) + ".log");
-  }
-  for (auto& screen : screens_)
-    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 15s))
+    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 20s))
       return false;
+  }
   return true;
 }
 
 bool Show::PressServerHotKey(const std::string& keys) {
-  ChildProcess sendkey({bin_ + "/sendkey", "--library", bin_ + "/libpublics.so", keys, kAccessText},
-                       {{"DISPLAY", server_display_->display()}}, {}, hall_ + "/logs/sendkey.log");
-  return sendkey.Wait(20s) == 0;
+  // Under Windows the scoring program's sendkey.exe presses them from the server's folder.
+  const std::vector<std::string> command =
+      programs_.WindowsServer()
+          ? programs_.Command(true, {hall_ + "/server/sendkey.exe", keys, kAccessText})
+          : std::vector<std::string>{programs_.bin + "/sendkey", "--library",
+                                     programs_.bin + "/libpublics.so", keys, kAccessText};
+  ChildProcess sendkey(command, {{"DISPLAY", server_display_->display()}}, hall_ + "/server",
+                       hall_ + "/logs/sendkey.log");
+  return sendkey.Wait(30s) == 0;
 }
 
 bool Show::ClickScoreAlone() {
   const QRect window = WindowGeometry(server_display_->display(), kServerTitle);
   if (window.isEmpty()) return false;
-  // The third choice of the upper group, near the bottom of the window.
-  return ClickAt(server_display_->display(), window.x() + 120, window.y() + 352);
+  // The third choice of the upper group, near the bottom of the window's client area. Without a
+  // window manager the Linux window has no frame; under Wine it has an equal border on three
+  // sides and the title bar on top.
+  QPoint client_area = window.topLeft();
+  if (programs_.WindowsServer()) {
+    const int border = (window.width() - kWindowsServerClientWidth) / 2;
+    client_area += QPoint(border, window.height() - kWindowsServerClientHeight - border);
+  }
+  return ClickAt(server_display_->display(), client_area.x() + 120, client_area.y() + 352);
 }
 
 Background Show::SeenOn(const Screen& screen) const {
@@ -254,14 +301,17 @@ void Show::SavePicture(const Screen& screen, const std::string& step, const std:
   const std::string number = (picture_count_ < 10 ? "0" : "") + std::to_string(picture_count_);
   const std::string name = number + "-screen" + std::to_string(screen.seat) + "-" + step + ".png";
   Screenshot(screen.display->display()).save(QString::fromStdString(pictures_ + "/" + name));
-  std::cout << "        " << name << ": screen " << screen.seat << " should show " << what << "\n";
+  std::cout << "        " << name << ": " << Name(screen) << " should show " << what << "\n";
 }
 
-// The README shows screens 1 and 3, at half their size.
+// The README shows screens 1 and 3, at half their size; of a show under Wine, screen 1 only, the
+// Windows screen.
 void Show::SaveReadmePicture(const Screen& screen, const std::string& step) {
   if (docs_.empty() || screen.seat == 2) return;
-  const std::string name =
-      "screen-" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "-" + step + ".png";
+  if (programs_.WindowsScreens() && !screen.windows) return;
+  const std::string name = std::string(screen.windows ? "windows-" : "") + "screen-" +
+                           std::to_string(screen.width) + "x" + std::to_string(screen.height) + "-" + step +
+                           ".png";
   const QImage shot = Screenshot(screen.display->display());
   shot.scaled(shot.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .save(QString::fromStdString(docs_ + "/" + name), "PNG", 0);
@@ -285,15 +335,31 @@ bool Show::AllScreensShow(Background expected, const std::string& step, bool for
   return all;
 }
 
-bool Show::ScreensShowDifferentText() {
-  const QImage first = Screenshot(screens_[0].display->display());
-  const QImage second = Screenshot(screens_[1].display->display());
-  const QRect band = LabelBand(first.width(), first.height());
-  const QImage plain = backgrounds_[static_cast<int>(Background::UnitAndScore)].scaled(
-      first.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+// Fonts differ between the systems, so the text is judged loosely: ink where the plain
+// background has none, on every screen, and different ink on the two screens of one size.
+bool Show::ScreensShowTheirLines(Background background) {
+  std::vector<QImage> shots;
+  bool all = true;
+  for (const auto& screen : screens_) {
+    shots.push_back(Screenshot(screen.display->display()));
+    const QImage& shot = shots.back();
+    const QRect band = LabelBand(shot.width(), shot.height());
+    const QImage plain = backgrounds_[static_cast<int>(background)].scaled(shot.size(), Qt::IgnoreAspectRatio,
+                                                                           Qt::SmoothTransformation);
+    // The logo's thin frame alone is well under this; a line of the labels' type far over it.
+    const int ink = band.width() * band.height() / 4 / 50;  // 2 % of the sampled pixels
+    if (DifferentPixels(shot, plain, band) <= ink) {
+      std::cout << "        " << Name(screen) << " shows no text over " << Describe(background) << "\n";
+      all = false;
+    }
+  }
+  const QRect band = LabelBand(shots[0].width(), shots[0].height());
   const int threshold = band.width() * band.height() / 4 / 200;  // half a percent of the sampled pixels
-  return DifferentPixels(first, second, band) > threshold &&
-         DifferentPixels(first, plain, band) > threshold && DifferentPixels(second, plain, band) > threshold;
+  if (DifferentPixels(shots[0], shots[1], band) <= threshold) {
+    std::cout << "        screens 1 and 2 show the same text\n";
+    all = false;
+  }
+  return all;
 }
 
 bool Show::RosterHasSeats(const std::vector<std::string>& seats) {
@@ -318,7 +384,11 @@ bool Show::ScreenLeaves(Screen& screen) {
   if (!PressKeys(screen.display->display(), kScreenLeaveKeys)) return false;
   const bool hidden = WaitUntil([&] { return SeenOn(screen) == Background::None; }, 10s, 100ms);
   SavePicture(screen, "left", "no score window (it has left)");
-  return hidden && RosterHasSeats({"1", "3", "5"});
+  std::vector<std::string> staying;
+  for (const auto& other : screens_)
+    if (&other != &screen) staying.push_back(std::to_string(other.seat));
+  staying.push_back("5");
+  return hidden && RosterHasSeats(staying);
 }
 
 bool Show::ScreensDisconnected(const std::string& step, const std::string& what) {
@@ -342,7 +412,19 @@ bool Show::ServerStopsWhileScreensWait() {
   server_.reset();
   watcher_.Close();
   roster_bytes_.clear();
-  return ScreensDisconnected("server-restarting", "no score window (it tries the server again by itself)");
+  return ScreensDisconnected("server-restarting", "no score window (it tries the server again by itself)") &&
+         WaitForServerGone();
+}
+
+// Under Wine the listening socket and the single-instance lock live in the wineserver, which lets
+// go of them a moment after the process ends: a server started before that would end at once,
+// seeing itself still there.
+bool Show::WaitForServerGone() {
+  return WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s, 100ms);
+}
+
+std::string Show::Name(const Screen& screen) const {
+  return "screen " + std::to_string(screen.seat) + (screen.windows ? " (Windows)" : "");
 }
 
 // The same program on the same display, as after a restart of the operator's PC: a new process

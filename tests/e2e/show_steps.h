@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "raw_peer.h"
+#include "show_programs.h"
 #include "xvfb.h"
 
 namespace show {
@@ -20,7 +21,7 @@ const char* Describe(Background background);
 class Show {
  public:
   // `docs_dir`, when not empty, receives small pictures of the three views for the README.
-  Show(std::string bin_dir, std::string out_dir, bool check, std::string docs_dir = {});
+  Show(Programs programs, std::string out_dir, bool check, std::string docs_dir = {});
   ~Show();
   bool Play();
 
@@ -29,6 +30,7 @@ class Show {
     int seat = 0;
     int width = 0;
     int height = 0;
+    bool windows = false;  // scoreboard-client.exe under Wine
     std::unique_ptr<testsupport::Xvfb> display;
     std::unique_ptr<testsupport::ChildProcess> client;
     std::string folder;
@@ -43,18 +45,22 @@ class Show {
   bool ClickScoreAlone();
   // `for_readme`: the pictures of this step may go to the README's folder.
   bool AllScreensShow(Background expected, const std::string& step, bool for_readme = true);
-  bool ScreensShowDifferentText();
+  // Every screen shows text over `background`, and screens 1 and 2 show different texts.
+  bool ScreensShowTheirLines(Background background);
   bool RosterHasSeats(const std::vector<std::string>& seats);
   bool ScreenLeaves(Screen& screen);
   bool ScreensDisconnected(const std::string& step, const std::string& what);
   bool ServerStopReturnsScreensToDisconnected();
 
+  bool WaitForServerGone();
+  std::string Name(const Screen& screen) const;
   Background SeenOn(const Screen& screen) const;
   void SavePicture(const Screen& screen, const std::string& step, const std::string& what);
   void SaveReadmePicture(const Screen& screen, const std::string& step);
   bool Step(const std::string& what, bool seen);
 
-  std::string bin_, out_, hall_, pictures_, docs_;
+  Programs programs_;
+  std::string out_, hall_, pictures_, docs_;
   bool check_;
   int picture_count_ = 0;
   std::unique_ptr<testsupport::Xvfb> server_display_;
