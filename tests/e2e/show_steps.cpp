@@ -106,14 +106,10 @@ bool Show::Step(const std::string& what, bool seen) {
 bool Show::Play() {
   std::cout << "The show: one server and three screens (two of 1024x768, one of 1920x1080), each on its own "
                "X display.\n";
-  if (programs_.WindowsServer() || programs_.WindowsScreens())
-    std::cout << "Under Wine: "
-              << (programs_.WindowsServer() ? "the server (scoreboard-server.exe, its hotkeys "
-                                              "pressed by sendkey.exe)"
-                                            : "")
-              << (programs_.WindowsServer() && programs_.WindowsScreens() ? " and " : "")
-              << (programs_.WindowsScreens() ? "screens 1 and 2 (scoreboard-client.exe)" : "")
-              << "; the rest are the Linux programs.\n";
+  if (programs_.WindowsServer())
+    std::cout << "The server is scoreboard-server.exe under Wine; sendkey.exe presses its hotkeys.\n";
+  if (programs_.WindowsScreens())
+    std::cout << "Screens 1 and 2 are scoreboard-client.exe under Wine, screen 3 the Linux program.\n";
   if (!Step("the hall is set up in " + hall_, SetUpHall())) return false;
   if (!Step("the server listens on port " + std::to_string(kPort), StartServer())) return false;
   if (!Step("screens 1 to 3 connect under seats 1 to 3", StartScreens())) return false;
