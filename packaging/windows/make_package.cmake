@@ -16,14 +16,15 @@ foreach(source ${sources})
   endif()
 endforeach()
 
-# Up to date when the zip holds this same list of files and none of them changed since.
+# Up to date when the zip holds this same list of files and neither they nor this script changed
+# since.
 set(contents_file ${STAGE}/${NAME}.contents)
 set(up_to_date FALSE)
 if(EXISTS ${ZIP} AND EXISTS ${contents_file})
   file(READ ${contents_file} old_contents)
   if(old_contents STREQUAL "${sources}")
     set(up_to_date TRUE)
-    foreach(source ${sources})
+    foreach(source ${sources} ${CMAKE_CURRENT_LIST_FILE})
       if(${source} IS_NEWER_THAN ${ZIP})
         set(up_to_date FALSE)
       endif()
