@@ -1,5 +1,6 @@
 // The settings file over the Windows profile functions, held to the cases of the portable one
-// wherever the two agree.
+// wherever the two agree. A read-only file cannot be tried here: the tests run as root, whom
+// Wine lets write it all the same.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,10 +35,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadWineTest, testing::ValuesIn(profile_c
 
 class ProfileWriteWineTest : public ProfileFileWineTest, public testing::WithParamInterface<WriteCase> {};
 
+// Wine's profile functions write every line of the file anew: with CR LF, without blank lines and
+// without blanks around "=". There the written value must read back and the file need not match.
+const std::set<std::string> kFileRewrittenByWine = {"OnlyTheValueChanges", "NewKeyAfterTheSectionsLastLine",
+                                                    "NewKeyAfterALastLineWithoutEnd", "NewSectionAtTheEnd"};
+
 TEST_P(ProfileWriteWineTest, Writes) {
   wine_test::WriteFile(path_, GetParam().before);
-  ProfileFile(path_).WriteString(GetParam().section, GetParam().key, GetParam().value);
-  EXPECT_EQ(wine_test::ReadFile(path_), GetParam().after);
+  ProfileFile file(path_);
+  file.WriteString(GetParam().section, GetParam().key, GetParam().value);
+  const std::string& value = GetParam().value;
+  EXPECT_EQ(file.ReadString(GetParam().section, GetParam().key, "DEF"),
+            value.substr(0, value.find_first_of("\r\n")));
+  if (!kFileRewrittenByWine.contains(GetParam().name)) {
+    EXPECT_EQ(wine_test::ReadFile(path_), GetParam().after);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteWineTest, testing::ValuesIn(profile_cases::kWriteCases),
@@ -69,14 +81,6 @@ TEST_F(ProfileFileWineTest, FileInAMissingFolderFailsWithItsFullPath) {
   } catch (const ProfileWriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + nowhere);
   }
-}
-
-TEST_F(ProfileFileWineTest, ReadOnlyFileFailsAndStaysUnchanged) {
-  wine_test::WriteFile(path_, "[S]\r\nK=1\r\n");
-  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_THROW(ProfileFile(path_).WriteString("S", "K", "2"), ProfileWriteError);
-  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(wine_test::ReadFile(path_), "[S]\r\nK=1\r\n");
 }
 
 }  // namespace
