@@ -43,8 +43,6 @@ using namespace testsupport;
 using namespace testmsg;
 
 constexpr std::uint16_t kPort = 6688;
-constexpr int kClientWidth = 311;
-constexpr int kClientHeight = 98;
 
 // The Windows program under Wine, or nullptr for the Linux one.
 const char* WindowsProgram() {
@@ -131,18 +129,19 @@ class ClientProgramTest : public testing::Test {
     return false;
   }
 
-  // Where a point of the connection window's client area lies on the screen. The Linux window
-  // sits centred on the 1024 x 768 screen without a frame (no window manager); under Wine the
-  // window draws its own frame: an equal border on three sides and the title bar on top.
-  std::optional<QPoint> InConnectionWindow(int x, int y) {
-    if (WindowsProgram() == nullptr) return QPoint(512 - kClientWidth / 2 + x, 384 - kClientHeight / 2 + y);
+  // Where a point of a window's client area, `client_width` x `client_height`, lies on the screen:
+  // the window whose title contains `title`. Without a window manager the Linux windows have no
+  // frame; under Wine a window draws its own: an equal border on three sides and the title bar on
+  // top.
+  std::optional<QPoint> InWindow(const std::string& title, int client_width, int client_height, int x,
+                                 int y) {
     QRect window;
-    if (!WaitUntil([&] { return !(window = WindowGeometry(Display(), "比分显示终端")).isEmpty(); }))
-      return {};
-    const int border = (window.width() - kClientWidth) / 2;
-    const int top = window.height() - kClientHeight - border;
+    if (!WaitUntil([&] { return !(window = WindowGeometry(Display(), title)).isEmpty(); })) return {};
+    const int border = (window.width() - client_width) / 2;
+    const int top = window.height() - client_height - border;
     return window.topLeft() + QPoint(border + x, top + y);
   }
+  std::optional<QPoint> InConnectionWindow(int x, int y) { return InWindow("比分显示终端", 311, 98, x, y); }
 
   // Starts the program connecting to us and takes its register message.
   void StartConnected() {
@@ -372,6 +371,29 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   std::string rest = peer_.Receive(3s, 100ms);
   ASSERT_GE(rest.size(), 18u);
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
+}
+
+// The colour dialog opens on a double click on the seat caption; an unchanged save writes both
+// colours in their written form.
+TEST_F(ClientProgramTest, UnchangedColourSaveRewritesTheColours) {
+  WriteFile(folder_ / "scoreboard-client.ini",
+            platform::ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=$000000\r\n分数字体颜色=$FF\r\n")));
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  const std::optional<QPoint> seat_caption = InConnectionWindow(211 + 10, 18 + 6);
+  ASSERT_TRUE(seat_caption);
+  ASSERT_TRUE(DoubleClickAt(Display(), seat_caption->x(), seat_caption->y(), 1));
+  // The dialog, 294 x 128, has its save button at 56, 84 (75 x 25).
+  const std::optional<QPoint> save_button = InWindow("设置", 294, 128, 56 + 37, 84 + 12);
+  ASSERT_TRUE(save_button) << "no colour dialog; log: " << ReadFile(folder_ / "client.log");
+  ASSERT_TRUE(ClickAt(Display(), save_button->x(), save_button->y()));
+  QString settings;
+  EXPECT_TRUE(WaitUntil([&] {
+    settings = platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini"));
+    return settings.contains(QStringLiteral("单位字体颜色=clBlack")) &&
+           settings.contains(QStringLiteral("分数字体颜色=clRed"));
+  })) << settings.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return !WindowMapped(Display(), "设置"); }));
 }
 
 // Started from a desktop (no terminal for its messages), a bad command line is also shown in an

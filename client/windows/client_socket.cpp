@@ -127,6 +127,11 @@ void ClientSocket::Release() {
   socket_ = INVALID_SOCKET;
   active_ = false;
   waiting_.clear();
+  // Events of this socket may still wait in the queue. The next socket may get the same handle,
+  // and would take them for its own: they go now, while no other socket exists.
+  MSG stale;
+  while (PeekMessageW(&stale, window_, message_, message_, PM_REMOVE)) {
+  }
 }
 
 void ClientSocket::Send(const std::string& bytes) {
