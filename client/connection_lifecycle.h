@@ -23,6 +23,9 @@ namespace client {
 
 enum class ConnectionState { kDisconnected, kConnecting, kConnected };
 
+// The poll timer's interval: it runs from the window's creation to the program's end.
+inline constexpr std::chrono::milliseconds kPollInterval{900};
+
 // The fixed captions of the connection window's controls.
 struct ConnectionCaptions {
   std::string address;

@@ -24,8 +24,6 @@ using namespace client_texts;
 
 namespace {
 
-constexpr int kPollIntervalMs = 900;
-
 QFont WindowFont() {
   QFont font;
   font.setFamilies({"SimSun", QString::fromUtf8("宋体"), "WenQuanYi Zen Hei"});
@@ -75,7 +73,7 @@ ConnectionWindow::ConnectionWindow(const QString& program_path)
   status_bar_->setGeometry(0, 79, 311, 19);
   socket_ = new ClientSocket(this);
   poll_timer_ = new QTimer(this);
-  poll_timer_->setInterval(kPollIntervalMs);
+  poll_timer_->setInterval(kPollInterval);
   poll_timer_->setTimerType(Qt::PreciseTimer);
   retry_timer_ = new QTimer(this);
   retry_timer_->setSingleShot(true);

@@ -18,7 +18,6 @@ constexpr wchar_t kWindowClass[] = L"ScoreboardConnectionWindow";
 constexpr UINT kSocketMessage = WM_APP + 1;
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kRetryTimer = 2;
-constexpr UINT kPollIntervalMs = 900;
 constexpr int kClientWidth = 311;
 constexpr int kClientHeight = 98;
 // "宋体"
@@ -83,7 +82,7 @@ ConnectionWindow::ConnectionWindow(HINSTANCE instance, const std::string& progra
         *hotkeys_, client::Plain(kCreate_HotKeyShortCut), client::Plain(kCreate_HotKeyName));
     lifecycle_.Start(program_path, atom);
   });
-  SetTimer(window_, kPollTimer, kPollIntervalMs, nullptr);
+  SetTimer(window_, kPollTimer, static_cast<UINT>(client::kPollInterval.count()), nullptr);
 }
 
 ConnectionWindow::~ConnectionWindow() {
