@@ -373,6 +373,19 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
 }
 
+// A settings file that cannot be written: the address is not saved, the operator is told in an
+// error box, and the screen goes on polling meanwhile.
+TEST_F(ClientProgramTest, UnwritableSettingsAreReportedAndTheScreenGoesOn) {
+  std::filesystem::create_directory(folder_ / "scoreboard-client.ini");
+  StartConnected();
+  // The box has the window's first title; the window itself has the connected one by now.
+  ChildProcess box({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^比分显示终端$"},
+                   {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
+  EXPECT_EQ(box.Wait(15s), 0) << "no error box";
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
+  EXPECT_TRUE(client_->Running());
+}
+
 // The colour dialog opens on a double click on the seat caption; an unchanged save writes both
 // colours in their written form.
 TEST_F(ClientProgramTest, UnchangedColourSaveRewritesTheColours) {
