@@ -440,7 +440,13 @@ ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
 
   impl.SetScreenBounds();
   impl.logo = screen::CentredLogo(screen_width, screen_height);
-  if (settings) impl.ReadColours(*settings);
+  if (settings) {
+    try {
+      impl.ReadColours(*settings);
+    } catch (...) {
+      // A settings file that cannot be read leaves the design colours.
+    }
+  }
   impl.ReadPictureFiles(program_folder);
 }
 
