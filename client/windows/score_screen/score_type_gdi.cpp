@@ -38,14 +38,6 @@ SIZE LaidOut(HDC dc, const std::wstring& text, int font_height) {
 
 }  // namespace
 
-std::wstring FromGbk(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int length = MultiByteToWideChar(936, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(936, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
-  return text;
-}
-
 HFONT CreateScoreFont(int font_height) {
   return CreateFontW(font_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"黑体");

@@ -5,16 +5,12 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 namespace win {
 
 // How the labels lay out their text: centred, at the top, tabs expanded, "&" drawn as it stands;
 // lines break only where the text breaks them.
 constexpr UINT kCaptionFormat = DT_CENTER | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS;
-
-// Received GBK bytes as the text to draw: code page 936 named, never the system's guessed.
-std::wstring FromGbk(std::string_view bytes);
 
 // The bold Hei face ("黑体", GB2312) with the given font height (Windows convention: positive is
 // the cell height, negative the character height). The caller deletes it.

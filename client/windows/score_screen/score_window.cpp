@@ -3,10 +3,12 @@
 #include <objbase.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "dib_picture.h"
 #include "logo_geometry.h"
@@ -51,13 +53,23 @@ COLORREF ToColorRef(colour::Colour c) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// A text in the system's code page (the program folder) as UTF-16.
-std::wstring FromSystemText(const std::string& text) {
+std::wstring Widened(UINT code_page, std::string_view text) {
   if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int length =
+      MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
+}
+
+// Received GBK bytes as the text to draw: code page 936 named, never the system's guessed.
+std::wstring CaptionText(std::string_view gbk) {
+  return Widened(936, gbk);
+}
+
+// The program folder, in the system's code page, as UTF-16.
+std::wstring FromSystemText(const std::string& text) {
+  return Widened(CP_ACP, text);
 }
 
 // Where the primary screen lies on the desktop.
@@ -487,7 +499,7 @@ void ScoreWindow::SetCaption(ScoreLabel label, std::string_view text) {
   if (impl_->LabelAt(label).caption == text) return;
   impl_->ChangeLabel(label, [&](Label& l) {
     l.caption = std::string(text);
-    l.text = FromGbk(text);
+    l.text = CaptionText(text);
   });
 }
 
