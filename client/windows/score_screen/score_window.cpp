@@ -120,6 +120,15 @@ std::optional<ScoreLabel> LabelOf(Layer layer) {
   }
 }
 
+// A picture that cannot be scaled (out of memory) is left out of the paint, which goes on.
+pictures::BgraImage StretchedOrNothing(const pictures::BgraImage& picture, int width, int height) {
+  try {
+    return pictures::Stretched(picture, width, height);
+  } catch (const pictures::DecodeError&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 struct ScoreWindow::Impl {
@@ -381,7 +390,7 @@ void ScoreWindow::Impl::PaintLayer(Layer layer, const RECT& area) {
     BackgroundLayer& background = BackgroundAt(*image);
     if (!background.visible) return;
     if (background.stretched.Width() != width || background.stretched.Height() != height)
-      background.stretched = DibPicture(pictures::Stretched(background.picture, width, height));
+      background.stretched = DibPicture(StretchedOrNothing(background.picture, width, height));
     if (background.stretched.Empty()) {
       FillRect(canvas, &area, GetSysColorBrush(COLOR_BTNFACE));
       return;
@@ -395,7 +404,7 @@ void ScoreWindow::Impl::PaintLayer(Layer layer, const RECT& area) {
   } else {
     if (logo.width <= 0 || logo.height <= 0) return;
     if (logo_scaled.Width() != logo.width || logo_scaled.Height() != logo.height)
-      logo_scaled = DibPicture(pictures::Stretched(logo_picture, logo.width, logo.height));
+      logo_scaled = DibPicture(StretchedOrNothing(logo_picture, logo.width, logo.height));
     if (logo_scaled.Empty()) return;
     SelectedBitmap picture(source, logo_scaled.Bitmap());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
