@@ -408,8 +408,8 @@ void ScoreWindow::Impl::PaintLayer(Layer layer, const RECT& area) {
     if (logo_scaled.Empty()) return;
     SelectedBitmap picture(source, logo_scaled.Bitmap());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(canvas, logo.left, logo.top, logo.width, logo.height, source, 0, 0, logo.width, logo.height,
-               blend);
+    GdiAlphaBlend(canvas, logo.left, logo.top, logo.width, logo.height, source, 0, 0, logo.width, logo.height,
+                  blend);
   }
 }
 
