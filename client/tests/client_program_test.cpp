@@ -55,14 +55,6 @@ std::vector<std::string> UnderWine(std::vector<std::string> command) {
   return command;
 }
 
-// Whether the program's score window draws: the Windows build may still carry one that keeps its
-// state and draws nothing, and then what the screen shows cannot be judged.
-bool ScreenDrawn() {
-  return WindowsProgram() == nullptr || SCOREBOARD_WINDOWS_SCORE_WINDOW_DRAWS;
-}
-
-#define SKIP_UNLESS_SCREEN_DRAWN() \
-  if (!ScreenDrawn()) GTEST_SKIP() << "the Windows score window in this build draws nothing"
 #define SKIP_UNDER_WINE(why) \
   if (WindowsProgram() != nullptr) GTEST_SKIP() << (why)
 
@@ -201,7 +193,7 @@ TEST_F(ClientProgramTest, RegistersThenPollsAboutEvery900Milliseconds) {
 TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
   StartConnected();
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
-  if (ScreenDrawn()) ScreenWhen([](const QImage& shot) { return CornerHue(shot) == Hue::Red; });
+  ScreenWhen([](const QImage& shot) { return CornerHue(shot) == Hue::Red; });
   ASSERT_TRUE(PressHotKey());
   std::string rest;
   ASSERT_TRUE(WaitUntil([&] {
@@ -209,12 +201,10 @@ TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
     return rest.size() >= 18 && rest.substr(rest.size() - 18) == Leave('2');
   }));
   EXPECT_TRUE(peer_.WaitClosed(5s));
-  if (ScreenDrawn()) {
-    // The score window is gone: the root window's black shows in the corner again.
-    const QImage shot =
-        ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
-    EXPECT_LT(MeanColour(shot, QRect(0, 0, 30, 30)).value(), 10);
-  }
+  // The score window is gone: the root window's black shows in the corner again.
+  const QImage shot =
+      ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
+  EXPECT_LT(MeanColour(shot, QRect(0, 0, 30, 30)).value(), 10);
   EXPECT_TRUE(client_->Running());
   // Leaving was the operator's decision: the screen, started unattended, does not come back.
   EXPECT_LT(listener_->Accept(4s).fd(), 0);
@@ -293,7 +283,6 @@ TEST_F(ClientProgramTest, ServerThatDropsEveryConnectionIsTriedCalmly) {
 }
 
 TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
-  SKIP_UNLESS_SCREEN_DRAWN();
   // Colours from the settings file: red unit names, lime scores.
   WriteFile(folder_ / "scoreboard-client.ini",
             platform::ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=$0000FF00\r\n")));
@@ -339,7 +328,6 @@ TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
 }
 
 TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
-  SKIP_UNLESS_SCREEN_DRAWN();
   QImage yellow(80, 60, QImage::Format_RGB32);
   yellow.fill(QColor(230, 230, 0));
   ASSERT_TRUE(yellow.save(QString::fromStdString(folder_ / "分值.jpg"), "JPEG"));

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
   win::RunHandler([&] {
     score =
         std::make_unique<win::ScoreWindow>(instance, client::FolderOf(program), connection.SettingsFile());
+    // A picture file beside the program that cannot be loaded is told, and the program goes on.
+    if (!score->CreationError().empty()) throw std::runtime_error(score->CreationError());
   });
   connection.SetScoreWindow(score.get());
   const auto end_score_window = [&] {
