@@ -315,7 +315,7 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
 // The score window is part of the screen program, not a task of its own: window managers keep it
 // out of the taskbar and the window switcher.
 TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
-  SKIP_UNDER_WINE("the window type is a hint for window managers, and Wine's windows here are unmanaged");
+  SKIP_UNDER_WINE("Wine gives its unmanaged windows no window-manager hints (type normal, no owner)");
   StartConnected();
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   std::optional<WindowKind> kind;
