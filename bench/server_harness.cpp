@@ -1,5 +1,6 @@
 #include "server_harness.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -178,6 +179,9 @@ std::string PollPeers::PollOnce(int i, std::chrono::milliseconds timeout) {
 bool PollPeers::WaitResultMode(std::chrono::milliseconds timeout) {
   return testsupport::WaitUntil(
       [&] {
+        // The server drops a seat it has not heard from for a while; under valgrind waiting for
+        // the hotkey takes long enough for that, so every seat polls, not only the one watched.
+        for (int i = 1; i < count(); ++i) peers_[i].Send(wire::BuildPoll(SeatText(i)));
         const wire::ClientMessage reply = wire::ReadClientMessage(PollOnce(0, 300ms));
         return reply.kind == wire::ClientMessageKind::Reply && reply.code == wire::ReplyCode::Result &&
                reply.result_text == ExpectedResultText(1);
@@ -186,10 +190,15 @@ bool PollPeers::WaitResultMode(std::chrono::milliseconds timeout) {
 }
 
 void PollPeers::Drain(std::chrono::milliseconds quiet) {
-  bool heard = true;
-  while (heard) {
-    heard = false;
-    for (auto& peer : peers_) heard = !peer.Receive(quiet, 0ms).empty() || heard;
+  // All peers are watched at once: reading them one after another would leave each silent for
+  // the sum of the waits, which a slow server may take for a lost screen.
+  std::vector<pollfd> watched;
+  for (const auto& peer : peers_) watched.push_back({peer.fd(), POLLIN, 0});
+  while (::poll(watched.data(), watched.size(), static_cast<int>(quiet.count())) > 0) {
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      // A peer the server has closed reads nothing: it is watched no more.
+      if (watched[i].revents != 0 && peers_[i].Receive(0ms, 0ms).empty()) watched[i].fd = -1;
+    }
   }
 }
 

@@ -12,10 +12,8 @@
 #include <string>
 
 #include "client_socket.h"
+#include "connection_lifecycle.h"
 #include "hotkeys.h"
-#include "profile_file.h"
-#include "retry_schedule.h"
-#include "roster.h"
 
 class QComboBox;
 class QLineEdit;
@@ -34,9 +32,9 @@ class DoubleClickLabel : public QLabel {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-enum class ConnectionState { kDisconnected, kConnecting, kConnected };
+using client::ConnectionState;
 
-class ConnectionWindow : public QWidget {
+class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   Q_OBJECT
 
  public:
@@ -47,11 +45,11 @@ class ConnectionWindow : public QWidget {
   // The score window that replies and the hotkey act on. It may go before this window does.
   void SetScoreWindow(ScoreWindow* score_window);
   // The open settings file (null once the window has closed).
-  settings::ProfileFile* SettingsFile() const { return settings_.get(); }
-  const client::RosterList* Roster() const { return roster_.get(); }
-  const std::string& SeatText() const { return seat_text_; }
-  platform::HotKeyAtom HotKeyAtom() const { return hotkey_atom_; }
-  ConnectionState State() const { return state_; }
+  settings::ProfileFile* SettingsFile() const { return lifecycle_.SettingsFile(); }
+  const client::RosterList* Roster() const { return lifecycle_.Roster(); }
+  const std::string& SeatText() const { return lifecycle_.SeatText(); }
+  platform::HotKeyAtom HotKeyAtom() const { return lifecycle_.HotKeyAtom(); }
+  ConnectionState State() const { return lifecycle_.State(); }
 
   // What the operator types and picks.
   void EnterAddress(const QString& address);
@@ -61,20 +59,18 @@ class ConnectionWindow : public QWidget {
   QString StatusText() const;
 
   // The server the next connection goes to; the port is fixed but for tests.
-  const std::string& ServerAddress() const { return socket_->Address(); }
-  quint16 ServerPort() const { return socket_->Port(); }
-  void SetServerPort(quint16 port) { socket_->SetPort(port); }
+  const std::string& ServerAddress() const { return lifecycle_.ServerAddress(); }
+  quint16 ServerPort() const { return lifecycle_.ServerPort(); }
+  void SetServerPort(quint16 port) { lifecycle_.SetServerPort(port); }
 
   // The connect button: connects while disconnected, leaves while connected.
   void ToggleConnection();
-  // Connects as an unattended screen: one that cannot make its connection, or loses it, tries
-  // again by itself until it is connected (see RetrySchedule). Leaving, by the hotkey or the
-  // button, ends that.
+  // Connects as an unattended screen (see client::ConnectionLifecycle).
   void ConnectUnattended();
   // The settings file asks for an unattended connection at start.
-  bool ConnectsAtStart() const { return connects_at_start_; }
+  bool ConnectsAtStart() const { return lifecycle_.ConnectsAtStart(); }
   // True while the screen waits to try its server again.
-  bool RetryPending() const;
+  bool RetryPending() const { return lifecycle_.RetryPending(); }
   // The client hotkey, by the atom it was registered with.
   void HotKeyPressed(platform::HotKeyAtom atom);
   void OpenColourDialog();
@@ -88,25 +84,30 @@ class ConnectionWindow : public QWidget {
 
  private:
   void SetUp(const QString& program_path);
-  void Connect();
-  void Leave();
-  void OnLookingUp();
-  void OnConnecting();
-  void OnConnected();
-  void OnDisconnected();
-  void OnAttemptFailed();
-  void OnReceived();
-  void OnSocketError(int& error_code);
-  void SendPoll();
-  void SaveAddressAndRelease();
-  void ReadStartSettings();
-  void ScheduleRetry();
-  void ShowRetryStatus();
-  void StopRetrying();
   void LeaveAndUnregister();
 
-  void ShowStatus(const QString& text);
-  std::string TrimmedAddress() const;
+  // client::ConnectionFrontEnd
+  void SetWindowTitle(const std::string& text) override;
+  void SetApplicationTitle(const std::string& text) override;
+  void SetCaptions(const client::ConnectionCaptions& captions) override;
+  void SetConnectCaption(const std::string& text) override;
+  void SetSeatEntries(const std::vector<std::string>& seats) override;
+  void SelectSeatEntry(int index) override;
+  int SelectedSeatEntry() const override;
+  std::string TypedAddress() const override;
+  void SetAddressText(const std::string& text) override;
+  void FocusAddress() override;
+  void ShowStatus(const std::string& text) override;
+  void ShowError(const std::exception& error) override;
+  void OpenConnection(const std::string& address, std::uint16_t port) override;
+  void CloseConnection() override;
+  void Send(const std::string& bytes) override;
+  void StartRetryTimer(std::chrono::milliseconds wait) override;
+  void StopRetryTimer() override;
+  std::chrono::milliseconds TimeOfDay() const override;
+  screen::ScoreView* ScoreScreen() override;
+  void HideScoreWindow() override;
+  void ClearScoreWindow() override;
 
   QLabel* address_caption_;
   QLineEdit* address_edit_;
@@ -119,15 +120,7 @@ class ConnectionWindow : public QWidget {
   QTimer* poll_timer_;
   QTimer* retry_timer_;
 
-  ConnectionState state_ = ConnectionState::kDisconnected;
-  std::string seat_text_;
-  bool connects_at_start_ = false;
-  bool unattended_ = false;  // tries again after a failed or lost connection
-  client::RetrySchedule retry_schedule_;
-  QString retry_at_;  // the time of day of the next try, as the status line shows it
-  std::unique_ptr<client::RosterList> roster_;
-  platform::HotKeyAtom hotkey_atom_ = 0;
+  client::ConnectionLifecycle lifecycle_{*this};
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
-  std::unique_ptr<settings::ProfileFile> settings_;
   QPointer<ScoreWindow> score_window_;
 };

@@ -2,21 +2,15 @@
 // use, then dropped.
 #pragma once
 
-#include <QString>
-
 #include <string>
 
 #include "client_texts.h"
-#include "gbk_text.h"
 #include "unscramble.h"
 
 namespace client {
 
 inline std::string Plain(const char* stored) {
   return scramble::UnscrambleCut(stored, client_texts::kTextKey);
-}
-inline QString PlainText(const char* stored) {
-  return platform::FromGbk(Plain(stored));
 }
 
 }  // namespace client

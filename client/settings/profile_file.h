@@ -6,7 +6,9 @@
 // As the Windows profile functions do: blanks around names and values are dropped, a value in a
 // matching pair of quotes loses them, only the first section of a name (and its first key of a
 // name) counts, and any of CR LF, LF or CR ends a line; new lines end in CR LF.
-// A write replaces the whole file at once (settings::ReplaceFileContent tells how).
+// One interface, one source per system: on Windows the profile functions themselves
+// (profile_file_win32.cpp); elsewhere a reader of the same rules (profile_file_posix.cpp), whose
+// writes replace the whole file at once (settings::ReplaceFileContent tells how).
 #pragma once
 
 #include <stdexcept>
@@ -15,7 +17,7 @@
 
 namespace settings {
 
-// "Unable to write to <full path>"
+// "Unable to write to <full path>"; on Windows the path is given in UTF-8, like every error text.
 class ProfileWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

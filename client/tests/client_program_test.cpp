@@ -1,5 +1,10 @@
 // The real client program on a private X display, against a scripted server on 127.0.0.1:6688:
 // what goes over the wire, what the screen shows, the hotkey, and the files beside the program.
+//
+// The same tests run against either program: the Linux one, or scoreboard-client.exe under Wine
+// when SCOREBOARD_CLIENT_EXE names it (inside with_wine, which gives the prefix). There the hotkey
+// is pressed as the scoring software presses it, by sendkey.exe through publics.dll in the same
+// prefix, and the Wine processes share one display for the whole suite.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,12 +17,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "access_setting.h"
 #include "child_process.h"
 #include "gbk_text.h"
 #include "messages.h"
@@ -37,32 +44,96 @@ using namespace testmsg;
 
 constexpr std::uint16_t kPort = 6688;
 
+// The Windows program under Wine, or nullptr for the Linux one.
+const char* WindowsProgram() {
+  return std::getenv("SCOREBOARD_CLIENT_EXE");
+}
+
+// A Windows program's command line through the wine loader (SCOREBOARD_WINE, its full path).
+std::vector<std::string> UnderWine(std::vector<std::string> command) {
+  command.insert(command.begin(), std::getenv("SCOREBOARD_WINE"));
+  return command;
+}
+
+#define SKIP_UNDER_WINE(why) \
+  if (WindowsProgram() != nullptr) GTEST_SKIP() << (why)
+
 std::string ReplyTo(char seat, int code, const std::string& rest) {
   return testsupport::bytes::Reply(seat, code, rest);
 }
 
 class ClientProgramTest : public testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    if (WindowsProgram() != nullptr) shared_x_ = new Xvfb(1024, 768);
+  }
+  static void TearDownTestSuite() {
+    delete shared_x_;
+    shared_x_ = nullptr;
+  }
+
   void SetUp() override {
-    program_ = CopyInto(CLIENT_PROGRAM, folder_.path());
+    program_ = CopyInto(WindowsProgram() != nullptr ? WindowsProgram() : CLIENT_PROGRAM, folder_.path());
     std::filesystem::create_directory(runtime_.path() + "/rt");
     std::filesystem::permissions(runtime_.path() + "/rt", std::filesystem::perms::owner_all);
+    if (shared_x_ == nullptr) own_x_ = std::make_unique<Xvfb>(1024, 768);
+  }
+
+  // Under Wine the next test's program must not meet this one, which Wine ends a little after
+  // it is killed.
+  void TearDown() override {
+    if (client_ && WindowsProgram() != nullptr) client_->Stop();
+  }
+
+  const std::string& Display() const {
+    return shared_x_ != nullptr ? shared_x_->display() : own_x_->display();
+  }
+
+  // The program's command line with `args`.
+  std::vector<std::string> Command(std::vector<std::string> args) const {
+    args.insert(args.begin(), program_);
+    return WindowsProgram() != nullptr ? UnderWine(args) : args;
   }
 
   void Start(std::vector<std::string> args = {"--connect", "127.0.0.1", "--seat", "2"}) {
-    args.insert(args.begin(), program_);
-    Launch(args);
+    Launch(Command(std::move(args)));
+  }
+
+  std::map<std::string, std::string> Environment() const {
+    return {{"DISPLAY", Display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}};
   }
 
   // Starts `argv`, which runs the program, on the test's display.
   void Launch(const std::vector<std::string>& argv) {
-    client_ = std::make_unique<ChildProcess>(
-        argv,
-        std::map<std::string, std::string>{{"DISPLAY", x_.display()},
-                                           {"QT_QPA_PLATFORM", "xcb"},
-                                           {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}},
-        folder_.path(), folder_ / "client.log");
+    client_ = std::make_unique<ChildProcess>(argv, Environment(), folder_.path(), folder_ / "client.log");
   }
+
+  // Presses the client hotkey: on the X display, or under Wine through sendkey.exe and publics.dll.
+  bool PressHotKey() {
+    if (WindowsProgram() == nullptr) return PressKeys(Display(), "alt+q");
+    ChildProcess press(
+        UnderWine({std::getenv("SCOREBOARD_SENDKEY_EXE"), "Alt+Q", publics::BuiltInAccessText()}),
+        Environment(), folder_.path(), folder_ / "sendkey.log");
+    const std::optional<int> status = press.Wait(30s);
+    if (status == 0) return true;
+    ADD_FAILURE() << "sendkey: " << (status ? std::to_string(*status) : "still running") << "\n"
+                  << ReadFile(folder_ / "sendkey.log");
+    return false;
+  }
+
+  // Where a point of a window's client area, `client_width` x `client_height`, lies on the screen:
+  // the window whose title contains `title`. Without a window manager the Linux windows have no
+  // frame; under Wine a window draws its own: an equal border on three sides and the title bar on
+  // top.
+  std::optional<QPoint> InWindow(const std::string& title, int client_width, int client_height, int x,
+                                 int y) {
+    QRect window;
+    if (!WaitUntil([&] { return !(window = WindowGeometry(Display(), title)).isEmpty(); })) return {};
+    const int border = (window.width() - client_width) / 2;
+    const int top = window.height() - client_height - border;
+    return window.topLeft() + QPoint(border + x, top + y);
+  }
+  std::optional<QPoint> InConnectionWindow(int x, int y) { return InWindow("比分显示终端", 311, 98, x, y); }
 
   // Starts the program connecting to us and takes its register message.
   void StartConnected() {
@@ -83,21 +154,24 @@ class ClientProgramTest : public testing::Test {
     QImage shot;
     WaitUntil(
         [&] {
-          shot = Screenshot(x_.display());
+          shot = Screenshot(Display());
           return !shot.isNull() && condition(shot);
         },
         15s, 100ms);
     return shot;
   }
 
+  static Xvfb* shared_x_;
   TempDir folder_;
   TempDir runtime_;
   std::string program_;
-  Xvfb x_{1024, 768};
+  std::unique_ptr<Xvfb> own_x_;
   std::optional<RawListener> listener_{std::in_place, kPort};
   RawPeer peer_;
   std::unique_ptr<ChildProcess> client_;
 };
+
+Xvfb* ClientProgramTest::shared_x_ = nullptr;
 
 TEST_F(ClientProgramTest, RegistersThenPollsAboutEvery900Milliseconds) {
   StartConnected();
@@ -120,7 +194,7 @@ TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
   StartConnected();
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   ScreenWhen([](const QImage& shot) { return CornerHue(shot) == Hue::Red; });
-  ASSERT_TRUE(PressKeys(x_.display(), "alt+q"));
+  ASSERT_TRUE(PressHotKey());
   std::string rest;
   ASSERT_TRUE(WaitUntil([&] {
     rest += peer_.Receive(200ms, 20ms);
@@ -164,6 +238,8 @@ TEST_F(ClientProgramTest, ScreenStartedBeforeItsServerConnectsOnceItListens) {
 // ways, and no FIN or RST ever comes. The screen notices within seconds, where TCP alone would
 // take a quarter of an hour, and starts reconnecting; a new connection gets through.
 TEST_F(ClientProgramTest, ServerGoneWithoutAWordIsNoticedAndSoughtAgain) {
+  SKIP_UNDER_WINE(
+      "the cable is pulled in the screen's network namespace, and Wine's sockets live in the wineserver");
   PulledCable cable;
   ASSERT_TRUE(cable.ready());
   CableListener server(kPort);
@@ -239,15 +315,16 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
 // The score window is part of the screen program, not a task of its own: window managers keep it
 // out of the taskbar and the window switcher.
 TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
+  SKIP_UNDER_WINE("Wine gives its unmanaged windows no window-manager hints (type normal, no owner)");
   StartConnected();
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   std::optional<WindowKind> kind;
   ASSERT_TRUE(
-      WaitUntil([&] { return (kind = KindOfWindow(x_.display(), "Scoreboard screen")).has_value(); }, 15s));
+      WaitUntil([&] { return (kind = KindOfWindow(Display(), "Scoreboard screen")).has_value(); }, 15s));
   ASSERT_FALSE(kind->types.empty());
   EXPECT_EQ(kind->types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
   EXPECT_TRUE(kind->transient);
-  EXPECT_EQ(WindowGeometry(x_.display(), "Scoreboard screen"), QRect(0, 0, 1024, 768));
+  EXPECT_EQ(WindowGeometry(Display(), "Scoreboard screen"), QRect(0, 0, 1024, 768));
 }
 
 TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
@@ -272,16 +349,52 @@ TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
 
 TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   StartConnected();
-  // The connection window, centred on the 1024 x 768 screen, is not covered while no reply has
-  // shown the score window. Its close button sits at 216, 40 (64 x 25) in the window.
-  const int left = 512 - 311 / 2;
-  const int top = 384 - 98 / 2;
-  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(x_.display(), "比分显示终端"); }));
-  ASSERT_TRUE(ClickAt(x_.display(), left + 216 + 32, top + 40 + 12));
+  // The connection window is not covered while no reply has shown the score window. Its close
+  // button sits at 216, 40 (64 x 25) in the window.
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  const std::optional<QPoint> close_button = InConnectionWindow(216 + 32, 40 + 12);
+  ASSERT_TRUE(close_button);
+  ASSERT_TRUE(ClickAt(Display(), close_button->x(), close_button->y()));
   EXPECT_EQ(client_->Wait(10s), 0);
   std::string rest = peer_.Receive(3s, 100ms);
   ASSERT_GE(rest.size(), 18u);
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
+}
+
+// A settings file that cannot be written: the address is not saved, the operator is told in an
+// error box, and the screen goes on polling meanwhile.
+TEST_F(ClientProgramTest, UnwritableSettingsAreReportedAndTheScreenGoesOn) {
+  std::filesystem::create_directory(folder_ / "scoreboard-client.ini");
+  StartConnected();
+  // The box has the window's first title; the window itself has the connected one by now.
+  ChildProcess box({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^比分显示终端$"},
+                   {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
+  EXPECT_EQ(box.Wait(15s), 0) << "no error box";
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
+  EXPECT_TRUE(client_->Running());
+}
+
+// The colour dialog opens on a double click on the seat caption; an unchanged save writes both
+// colours in their written form.
+TEST_F(ClientProgramTest, UnchangedColourSaveRewritesTheColours) {
+  WriteFile(folder_ / "scoreboard-client.ini",
+            platform::ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=$000000\r\n分数字体颜色=$FF\r\n")));
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  const std::optional<QPoint> seat_caption = InConnectionWindow(211 + 10, 18 + 6);
+  ASSERT_TRUE(seat_caption);
+  ASSERT_TRUE(DoubleClickAt(Display(), seat_caption->x(), seat_caption->y(), 1));
+  // The dialog, 294 x 128, has its save button at 56, 84 (75 x 25).
+  const std::optional<QPoint> save_button = InWindow("设置", 294, 128, 56 + 37, 84 + 12);
+  ASSERT_TRUE(save_button) << "no colour dialog; log: " << ReadFile(folder_ / "client.log");
+  ASSERT_TRUE(ClickAt(Display(), save_button->x(), save_button->y()));
+  QString settings;
+  EXPECT_TRUE(WaitUntil([&] {
+    settings = platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini"));
+    return settings.contains(QStringLiteral("单位字体颜色=clBlack")) &&
+           settings.contains(QStringLiteral("分数字体颜色=clRed"));
+  })) << settings.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return !WindowMapped(Display(), "设置"); }));
 }
 
 // Started from a desktop (no terminal for its messages), a bad command line is also shown in an
@@ -290,13 +403,13 @@ TEST_F(ClientProgramTest, BadCommandLineIsRefusedInABox) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--seat", "9"}, std::vector<std::string>{"--bogus"}}) {
     Start(args);
-    ASSERT_TRUE(WaitUntil([&] { return WindowMapped(x_.display(), "scoreboard-client"); }, 15s)) << args[0];
+    ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "scoreboard-client"); }, 15s)) << args[0];
     // The box takes the keyboard, and Return answers it.
     ChildProcess focus({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name",
                         "^scoreboard-client$", "windowfocus", "--sync"},
-                       {{"DISPLAY", x_.display()}});
+                       {{"DISPLAY", Display()}});
     EXPECT_EQ(focus.Wait(10s), 0) << args[0];
-    EXPECT_TRUE(PressKeys(x_.display(), "Return"));
+    EXPECT_TRUE(PressKeys(Display(), "Return"));
     EXPECT_EQ(client_->Wait(10s), 2) << args[0];
     EXPECT_NE(ReadFile(folder_ / "client.log").find("usage: scoreboard-client"), std::string::npos);
   }
@@ -314,9 +427,8 @@ struct CommandLineCase {
 class CommandLineTest : public ClientProgramTest, public testing::WithParamInterface<CommandLineCase> {};
 
 TEST_P(CommandLineTest, AnswersWithoutADisplay) {
-  std::vector<std::string> argv = GetParam().args;
-  argv.insert(argv.begin(), program_);
-  ChildProcess program(argv,
+  if (GetParam().status == 1) SKIP_UNDER_WINE("Windows has a desktop to show on at all times");
+  ChildProcess program(Command(GetParam().args),
                        {{"DISPLAY", GetParam().display.empty() ? std::string(kUnset) : GetParam().display},
                         {"QT_QPA_PLATFORM", kUnset},
                         {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}},

@@ -27,8 +27,8 @@ TEST(SettingsPathTest, FolderKeepsItsSeparator) {
 TEST(AddressCheckTest, OnlyDottedIPv4Addresses) {
   EXPECT_EQ(ParseDottedIPv4("127.0.0.1"), 0x0100007Fu);
   EXPECT_TRUE(ParseDottedIPv4("192.168.1.255").has_value());
-  for (const char* bad :
-       {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4 ", "::1", "1.2.3.4.5", "0x7f.0.0.1"})
+  for (const char* bad : {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4 ", "::1", "1.2.3.4.5", "0x7f.0.0.1",
+                          "01.2.3.4", "1..3.4", "1.2.3.", "1.2.3.4000"})
     EXPECT_FALSE(ParseDottedIPv4(bad).has_value()) << bad;
 }
 

@@ -19,6 +19,13 @@ int Run(const std::vector<std::string>& argv, const std::string& display) {
   return process.Wait(std::chrono::seconds(20)).value_or(-1);
 }
 
+// Windows come and go while the list of them is read (a program that just ended, a box that was
+// answered): a window gone by the time it is asked about is simply no longer there, where Xlib's
+// own handler would end the test program.
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 bool PressKeys(const std::string& display, const std::string& keys) {
@@ -79,6 +86,7 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
   const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
+  const auto previous_handler = XSetErrorHandler(&IgnoreErrors);
   // Without a window manager every top-level window is a child of the root.
   if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
     for (unsigned i = 0; i < count && found.isEmpty(); ++i) {
@@ -98,6 +106,8 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
     }
     if (children) XFree(children);
   }
+  XSync(x, False);  // errors still on their way arrive while they are ignored
+  XSetErrorHandler(previous_handler);
   XCloseDisplay(x);
   return found;
 }

@@ -1,4 +1,7 @@
+// The portable settings file against the rules of the profile functions; the read and write
+// cases are shared with the test of the Windows backend under Wine.
 #include "profile_file.h"
+#include "profile_cases.h"
 #include "settings_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +17,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using profile_cases::kGbkKey;
+using profile_cases::kGbkSection;
+using profile_cases::ReadCase;
+using profile_cases::WriteCase;
 using settings::ProfileFile;
 using settings::ProfileWriteError;
-
-// GBK bytes of the names the client uses: 设置 / 单位字体颜色.
-const std::string kGbkSection = "\xC9\xE8\xD6\xC3";
-const std::string kGbkKey = "\xB5\xA5\xCE\xBB\xD7\xD6\xCC\xE5\xD1\xD5\xC9\xAB";
 
 class ProfileFileTest : public SettingsFolderTest {};
 
 TEST_F(ProfileFileTest, MissingFileGivesTheDefault) {
   EXPECT_EQ(ProfileFile(path_).ReadString("S", "K", "$000000"), "$000000");
 }
-
-struct ReadCase {
-  const char* name;
-  std::string content;
-  std::string section;
-  std::string key;
-  std::string expected;
-};
 
 class ProfileReadTest : public ProfileFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -42,31 +37,8 @@ TEST_P(ProfileReadTest, Reads) {
   EXPECT_EQ(ProfileFile(path_).ReadString(GetParam().section, GetParam().key, "DEF"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileReadTest,
-    ::testing::Values(
-        ReadCase{"Found", "[S]\r\nK=value\r\n", "S", "K", "value"},
-        ReadCase{"MissingSection", "[T]\r\nK=value\r\n", "S", "K", "DEF"},
-        ReadCase{"MissingKey", "[S]\r\nL=value\r\n", "S", "K", "DEF"},
-        ReadCase{"KeyOfAnotherSection", "[S]\r\nL=1\r\n[T]\r\nK=2\r\n", "S", "K", "DEF"},
-        ReadCase{"KeyBeforeAnySection", "K=1\r\n[S]\r\n", "S", "K", "DEF"},
-        ReadCase{"EmptyValueIsNotTheDefault", "[S]\r\nK=\r\n", "S", "K", ""},
-        ReadCase{"LineWithoutEqualsIsNoKey", "[S]\r\nK\r\n", "S", "K", "DEF"},
-        ReadCase{"NamesIgnoreAsciiCase", "[sEcTiOn]\r\nkEY=v\r\n", "SECTION", "Key", "v"},
-        ReadCase{"BlanksAroundNamesAndValue", "  [S]  \r\n\t K \t=  v w \t\r\n", "S", "K", "v w"},
-        ReadCase{"EqualsInValue", "[S]\r\nK=a=b\r\n", "S", "K", "a=b"},
-        ReadCase{"MatchingQuotesDropped", "[S]\r\nK=\"quoted\"\r\n", "S", "K", "quoted"},
-        ReadCase{"LoneQuoteKept", "[S]\r\nK=\"half\r\n", "S", "K", "\"half"},
-        ReadCase{"LfLineEnds", "[S]\nA=1\nK=2\n", "S", "K", "2"},
-        ReadCase{"CrLineEnds", "[S]\rA=1\rK=2\r", "S", "K", "2"},
-        ReadCase{"LastLineWithoutEnd", "[S]\r\nK=2", "S", "K", "2"},
-        ReadCase{"FirstOfDuplicateKeys", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "1"},
-        ReadCase{"FirstOfDuplicateSections", "[S]\r\nA=1\r\n[S]\r\nK=2\r\n", "S", "K", "DEF"},
-        ReadCase{"GbkNamesAndValueUnconverted", "[" + kGbkSection + "]\r\n" + kGbkKey + "=\xBA\xEC\r\n",
-                 kGbkSection, kGbkKey, "\xBA\xEC"},
-        // Two different characters whose trail bytes differ only in ASCII letter case.
-        ReadCase{"GbkTrailBytesCompareExactly", "[S]\r\n\x81\x41=1\r\n", "S", "\x81\x61", "DEF"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadTest, ::testing::ValuesIn(profile_cases::kReadCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ProfileFileTest, LongValuesAreCutTo2047BytesWithoutSplittingACharacter) {
   Put("[S]\r\nA=" + std::string(3000, 'a') + "\r\nB=" + std::string(2046, 'b') +
@@ -86,15 +58,6 @@ TEST_F(ProfileFileTest, WriteCreatesFileSectionAndKey) {
   EXPECT_EQ(file.ReadString(kGbkSection, kGbkKey, ""), "clRed");
 }
 
-struct WriteCase {
-  const char* name;
-  std::string before;
-  std::string section;
-  std::string key;
-  std::string value;
-  std::string after;
-};
-
 class ProfileWriteTest : public ProfileFileTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(ProfileWriteTest, Writes) {
@@ -103,20 +66,8 @@ TEST_P(ProfileWriteTest, Writes) {
   EXPECT_EQ(Content(), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileWriteTest,
-    ::testing::Values(
-        WriteCase{"OnlyTheValueChanges",
-                  "; note\n[Other]\nK=keep \r\n\n[s]\r\n  k = old value  \nX=1\r\n\n[Last]\nZ=9", "S", "K",
-                  "new", "; note\n[Other]\nK=keep \r\n\n[s]\r\n  k = new\nX=1\r\n\n[Last]\nZ=9"},
-        WriteCase{"NewKeyAfterTheSectionsLastLine", "[S]\nA=1\n\n[T]\nB=2\n", "s", "K", "v",
-                  "[S]\nA=1\nK=v\r\n\n[T]\nB=2\n"},
-        WriteCase{"NewKeyAfterALastLineWithoutEnd", "[S]\nA=1", "S", "K", "v", "[S]\nA=1\r\nK=v\r\n"},
-        WriteCase{"NewSectionAtTheEnd", "[S]\r\nA=1", "T", "K", "v", "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
-        WriteCase{"FirstOfDuplicateSections", "[S]\r\nA=1\r\n[S]\r\nK=1\r\n", "S", "K", "2",
-                  "[S]\r\nA=1\r\nK=2\r\n[S]\r\nK=1\r\n"},
-        WriteCase{"LineBreakInValueCannotAddLines", "", "S", "K", "a\r\n[T]\r\nX=1", "[S]\r\nK=a\r\n"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteTest, ::testing::ValuesIn(profile_cases::kWriteCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ProfileFileTest, RewriteKeepsTheKeysSpellingAndEmptyValuesStay) {
   ProfileFile file(path_);

@@ -1,3 +1,4 @@
+// The settings file where no profile functions exist: a reader and writer of their rules.
 #include "profile_file.h"
 
 #include <filesystem>

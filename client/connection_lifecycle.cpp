@@ -1,0 +1,240 @@
+// The connection's state machine over the front end's window, socket and timers.
+#include "connection_lifecycle.h"
+
+#include <cstdio>
+
+#include "blank_trim.h"
+#include "client_read.h"
+#include "settings_path.h"
+#include "stored_text.h"
+#include "wire_format.h"
+
+namespace client {
+
+using namespace client_texts;
+
+std::string ClockText(std::chrono::milliseconds time_of_day) {
+  constexpr long long kDay = 24LL * 60 * 60;
+  const long long seconds = (time_of_day.count() / 1000) % kDay;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+ConnectionLifecycle::ConnectionLifecycle(ConnectionFrontEnd& front_end, std::uint32_t retry_seed)
+    : front_end_(front_end), retry_schedule_(retry_seed) {}
+
+void ConnectionLifecycle::Start(const std::string& program_path, platform::HotKeyAtom hotkey_atom) {
+  hotkey_atom_ = hotkey_atom;
+  const std::string title = Plain(kCreate_WindowTitle);
+  front_end_.SetWindowTitle(title);
+  front_end_.SetCaptions({Plain(kCreate_AddressCaption), Plain(kCreate_SeatCaption),
+                          Plain(kCreate_ConnectCaption), Plain(kCreate_CloseCaption)});
+  front_end_.SetApplicationTitle(title);
+
+  server_port_ = static_cast<std::uint16_t>(std::stoi(Plain(kCreate_Port)));
+
+  seats_.clear();
+  for (const char* seat : {kCreate_Seat1, kCreate_Seat2, kCreate_Seat3, kCreate_Seat4, kCreate_Seat5})
+    seats_.push_back(Plain(seat));
+  front_end_.SetSeatEntries(seats_);
+
+  roster_ = std::make_unique<RosterList>();
+  settings_ = std::make_unique<settings::ProfileFile>(
+      ReplaceExtension(program_path, Plain(kCreate_SettingsExtension)));
+
+  try {
+    front_end_.SetAddressText(
+        settings_->ReadString(Plain(kCreate_AddressSection), Plain(kCreate_AddressKey), ""));
+    const std::string address = TrimmedAddress();
+    if (!address.empty()) server_address_ = address;
+    ReadStartSettings();
+  } catch (...) {
+    // The window starts with whatever was read.
+  }
+}
+
+// A screen set up to start by itself: its seat, and whether it connects at start. A seat that is
+// no entry of the seat box leaves the first one chosen.
+void ConnectionLifecycle::ReadStartSettings() {
+  const std::string section = Plain(kCreate_StartSection);
+  const std::string seat = settings_->ReadString(section, Plain(kCreate_SeatKey), "");
+  if (!seat.empty()) SelectSeat(seat);
+  connects_at_start_ =
+      strings::TrimBlanks(settings_->ReadString(section, Plain(kCreate_ConnectAtStartKey), "")) == "1";
+}
+
+bool ConnectionLifecycle::SelectSeat(const std::string& seat) {
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    if (seats_[i] != seat) continue;
+    front_end_.SelectSeatEntry(static_cast<int>(i));
+    return true;
+  }
+  return false;
+}
+
+std::string ConnectionLifecycle::TrimmedAddress() const {
+  return std::string(strings::TrimBlanks(front_end_.TypedAddress()));
+}
+
+void ConnectionLifecycle::ButtonClicked() {
+  switch (state_) {
+    case ConnectionState::kDisconnected:
+      // A click while an unattended screen waits tries at once.
+      retry_pending_ = false;
+      front_end_.StopRetryTimer();
+      Connect();
+      return;
+    case ConnectionState::kConnecting:
+      // A click while an attempt is pending changes nothing: one connection at a time.
+      return;
+    case ConnectionState::kConnected:
+      Leave();
+      return;
+  }
+}
+
+void ConnectionLifecycle::Connect() {
+  const int index = front_end_.SelectedSeatEntry();
+  if (index < 0 || index > 4 || static_cast<std::size_t>(index) >= seats_.size()) return;
+  const std::string address = TrimmedAddress();
+  if (address.empty()) {
+    front_end_.ShowStatus(Plain(kConnect_EmptyAddressStatus));
+    front_end_.FocusAddress();
+    return;
+  }
+  server_address_ = address;
+  seat_text_ = seats_[static_cast<std::size_t>(index)];
+  state_ = ConnectionState::kConnecting;
+  front_end_.OpenConnection(server_address_, server_port_);
+}
+
+void ConnectionLifecycle::ConnectUnattended() {
+  unattended_ = true;
+  if (state_ == ConnectionState::kDisconnected) Connect();
+}
+
+// Leaving is the operator's decision: an unattended screen stops trying too.
+void ConnectionLifecycle::Leave() {
+  StopRetrying();
+  front_end_.Send(wire::BuildLeave(seat_text_));
+  front_end_.CloseConnection();
+}
+
+void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
+  if (atom != hotkey_atom_) return;
+  front_end_.HideScoreWindow();
+  if (state_ == ConnectionState::kConnected) {
+    Leave();
+  } else if (unattended_) {
+    // An unattended screen that waits, or is trying, stays away as a connected one would.
+    const bool trying = state_ == ConnectionState::kConnecting;
+    StopRetrying();
+    if (trying) front_end_.CloseConnection();
+    state_ = ConnectionState::kDisconnected;
+    front_end_.ShowStatus(seat_text_ + Plain(kDisconnected_Status));
+  }
+}
+
+void ConnectionLifecycle::PollTimerFired() {
+  if (state_ == ConnectionState::kConnected) front_end_.Send(wire::BuildPoll(seat_text_));
+}
+
+void ConnectionLifecycle::RetryTimerFired() {
+  retry_pending_ = false;
+  Connect();
+}
+
+void ConnectionLifecycle::LookingUp() {
+  front_end_.ShowStatus(Plain(kLookingUp_Status));
+}
+
+void ConnectionLifecycle::Connecting() {
+  front_end_.ShowStatus(Plain(kConnecting_Status));
+}
+
+void ConnectionLifecycle::Connected() {
+  state_ = ConnectionState::kConnected;
+  front_end_.SetWindowTitle(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix));
+  front_end_.Send(wire::BuildRegister(seat_text_));
+  front_end_.SetConnectCaption(Plain(kConnected_DisconnectCaption));
+  // A settings file that cannot be written is reported; the connection goes on regardless.
+  WriteAddress(kConnected_AddressSection, kConnected_AddressKey);
+  front_end_.ShowStatus(seat_text_ + Plain(kConnected_Status));
+}
+
+void ConnectionLifecycle::Disconnected() {
+  state_ = ConnectionState::kDisconnected;
+  const std::string title = Plain(kDisconnected_WindowTitle);
+  front_end_.SetWindowTitle(title);
+  front_end_.SetApplicationTitle(title);
+  if (roster_) roster_->Clear();
+  front_end_.SetConnectCaption(Plain(kDisconnected_ConnectCaption));
+  front_end_.ClearScoreWindow();
+  front_end_.ShowStatus(seat_text_ + Plain(kDisconnected_Status));
+  ScheduleRetry();
+}
+
+void ConnectionLifecycle::AttemptFailed() {
+  state_ = ConnectionState::kDisconnected;
+  ScheduleRetry();
+}
+
+void ConnectionLifecycle::ScheduleRetry() {
+  if (!unattended_) return;
+  const std::chrono::milliseconds wait = retry_schedule_.NextWait();
+  retry_at_ = ClockText(front_end_.TimeOfDay() + wait);
+  retry_pending_ = true;
+  front_end_.StartRetryTimer(wait);
+  ShowRetryStatus();
+}
+
+void ConnectionLifecycle::ShowRetryStatus() {
+  front_end_.ShowStatus(seat_text_ + Plain(kRetry_StatusPrefix) + retry_at_ + Plain(kRetry_StatusSuffix));
+}
+
+void ConnectionLifecycle::StopRetrying() {
+  unattended_ = false;
+  retry_pending_ = false;
+  front_end_.StopRetryTimer();
+}
+
+void ConnectionLifecycle::Received(std::string_view bytes) {
+  // The server answers: the next loss starts the waits again from the shortest.
+  if (!bytes.empty()) retry_schedule_.Reset();
+  ClientRead(bytes, roster_.get(), front_end_.ScoreScreen());
+}
+
+void ConnectionLifecycle::SocketError(int& error_code) {
+  if (error_code == 0) return;
+  front_end_.ShowStatus(Plain(kSocketError_Status));
+  error_code = 0;
+  // The error may come after the next try was planned: the status line keeps saying when.
+  if (retry_pending_) ShowRetryStatus();
+}
+
+void ConnectionLifecycle::WriteAddress(const char* stored_section, const char* stored_key) {
+  if (!settings_) return;
+  try {
+    settings_->WriteString(Plain(stored_section), Plain(stored_key), TrimmedAddress());
+  } catch (const std::exception& error) {
+    front_end_.ShowError(error);
+  }
+}
+
+void ConnectionLifecycle::Close() {
+  StopRetrying();
+  roster_.reset();
+  // The window closes and the program ends even when the address cannot be written.
+  WriteAddress(kClose_AddressSection, kClose_AddressKey);
+  settings_.reset();
+}
+
+void ConnectionLifecycle::End() {
+  StopRetrying();
+  if (state_ != ConnectionState::kConnected) return;
+  front_end_.Send(wire::BuildLeave(seat_text_));
+  front_end_.CloseConnection();
+}
+
+}  // namespace client

@@ -1,0 +1,291 @@
+// The connection lifecycle driven event by event through a recording front end: what it asks of
+// the window, the socket, the timers and the score window, and the bytes it sends.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "connection_lifecycle.h"
+#include "message_bytes.h"
+#include "screen_state.h"
+#include "utf8_to_gbk.h"
+
+namespace client {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testsupport::bytes;
+
+std::string Gbk(const std::string& utf8) {
+  return Utf8ToGbk(utf8);
+}
+
+// Keeps what the window shows and writes down, in order, what was done to the socket and timers.
+class RecordingFrontEnd : public ConnectionFrontEnd {
+ public:
+  void SetWindowTitle(const std::string& text) override { title = text; }
+  void SetApplicationTitle(const std::string& text) override { application_title = text; }
+  void SetCaptions(const ConnectionCaptions& c) override { captions = c; }
+  void SetConnectCaption(const std::string& text) override { captions.connect = text; }
+  void SetSeatEntries(const std::vector<std::string>& entries) override {
+    seats = entries;
+    seat = 0;
+  }
+  void SelectSeatEntry(int index) override { seat = index; }
+  int SelectedSeatEntry() const override { return seat; }
+  std::string TypedAddress() const override { return address; }
+  void SetAddressText(const std::string& text) override { address = text; }
+  void FocusAddress() override { log.push_back("focus address"); }
+  void ShowStatus(const std::string& text) override { status = text; }
+  void ShowError(const std::exception& error) override {
+    log.push_back(std::string("error: ") + error.what());
+  }
+  void OpenConnection(const std::string& to, std::uint16_t port) override {
+    log.push_back("open " + to + ":" + std::to_string(port));
+  }
+  void CloseConnection() override {
+    log.push_back("close");
+    if (lifecycle != nullptr && lifecycle->State() == ConnectionState::kConnected) lifecycle->Disconnected();
+  }
+  void Send(const std::string& bytes) override { sent.push_back(bytes); }
+  void StartRetryTimer(std::chrono::milliseconds wait) override {
+    log.push_back("retry timer");
+    retry_wait = wait;
+  }
+  void StopRetryTimer() override {}
+  std::chrono::milliseconds TimeOfDay() const override { return clock; }
+  screen::ScoreView* ScoreScreen() override { return &score; }
+  void HideScoreWindow() override { score_hidden = true; }
+  void ClearScoreWindow() override {
+    score.SetCaption(screen::ScoreLabel::kUnitName, "");
+    score_hidden = true;
+  }
+
+  ConnectionLifecycle* lifecycle = nullptr;  // for the disconnect event that a close runs
+  std::string title, application_title, address, status;
+  ConnectionCaptions captions;
+  std::vector<std::string> seats;
+  int seat = -1;
+  std::vector<std::string> log;
+  std::vector<std::string> sent;
+  std::chrono::milliseconds retry_wait{0};
+  std::chrono::milliseconds clock = 10h + 20min + 30s;
+  screen::ScreenState score{1024, 768};
+  bool score_hidden = false;
+};
+
+class ConnectionLifecycleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lifecycle_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    front_.lifecycle = &lifecycle_;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Start(const std::string& settings = "") {
+    if (!settings.empty()) std::ofstream(dir_ / "client.ini", std::ios::binary) << settings;
+    lifecycle_.Start((dir_ / "client.exe").string(), kAtom);
+  }
+  std::string Settings() const {
+    std::ifstream in(dir_ / "client.ini", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Connects by the button with seat `seat` (an index of the seat box) and the connect event.
+  void ConnectByHand(int seat = 2) {
+    front_.address = " 127.0.0.1 ";
+    front_.seat = seat;
+    lifecycle_.ButtonClicked();
+    lifecycle_.Connected();
+  }
+
+  static constexpr platform::HotKeyAtom kAtom = 0xC123;
+  std::filesystem::path dir_;
+  RecordingFrontEnd front_;
+  ConnectionLifecycle lifecycle_{front_, 7};
+};
+
+TEST_F(ConnectionLifecycleTest, StartShowsTheStoredTextsAndReadsTheSettings) {
+  Start("[" + Gbk("网络") + "]\r\n" + Gbk("服务地址") + "= 10.0.0.5 \r\n" + Gbk("座位") + "=4\r\n" +
+        Gbk("自动连接") + "=1\r\n");
+  EXPECT_EQ(front_.title, Gbk("比分显示终端"));
+  EXPECT_EQ(front_.application_title, Gbk("比分显示终端"));
+  EXPECT_EQ(front_.captions.address, Gbk("服务器地址："));
+  EXPECT_EQ(front_.captions.seat, Gbk("座位号："));
+  EXPECT_EQ(front_.captions.connect, Gbk("连接"));
+  EXPECT_EQ(front_.captions.close, Gbk("退出"));
+  EXPECT_EQ(front_.seats, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(front_.seat, 3);
+  EXPECT_EQ(front_.address, "10.0.0.5");
+  EXPECT_EQ(lifecycle_.ServerAddress(), "10.0.0.5");
+  EXPECT_EQ(lifecycle_.ServerPort(), 6688);
+  EXPECT_TRUE(lifecycle_.ConnectsAtStart());
+}
+
+// A whole connection by hand: register, polls only while connected, the leave on the next click
+// with the seat of the connection, then everything back as it was.
+TEST_F(ConnectionLifecycleTest, ConnectionByHandSendsRegisterPollsAndLeave) {
+  Start();
+  lifecycle_.PollTimerFired();
+  EXPECT_TRUE(front_.sent.empty());
+  ConnectByHand(2);
+  EXPECT_EQ(front_.log, (std::vector<std::string>{"open 127.0.0.1:6688"}));
+  EXPECT_EQ(front_.title, Gbk("比分显示终端 - 已接入第3号屏"));
+  EXPECT_EQ(front_.captions.connect, Gbk("断开"));
+  EXPECT_EQ(front_.status, Gbk("3 号屏已连接到服务器。"));
+  EXPECT_NE(Settings().find(Gbk("服务地址") + "=127.0.0.1\r\n"), std::string::npos);
+
+  front_.seat = 4;  // a later choice changes nothing in the running connection
+  lifecycle_.PollTimerFired();
+  lifecycle_.Received(Reply('3', 0x0A, std::string(1, '\0')));
+  EXPECT_TRUE(front_.score.WindowVisible());
+  lifecycle_.ButtonClicked();
+  EXPECT_EQ(front_.sent, (std::vector<std::string>{Register('3'), Poll('3'), Leave('3')}));
+  EXPECT_EQ(front_.log.back(), "close");
+  EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
+  EXPECT_EQ(front_.title, Gbk("比分显示终端"));
+  EXPECT_EQ(front_.captions.connect, Gbk("连接"));
+  EXPECT_TRUE(front_.score_hidden);
+  EXPECT_EQ(front_.status, Gbk("3 号屏已与服务器断开。"));
+  EXPECT_FALSE(lifecycle_.RetryPending());
+}
+
+struct ClickCase {
+  const char* name;
+  std::string address;
+  int seat;
+  std::vector<std::string> log;
+  std::string status;
+};
+
+class ClickTest : public ConnectionLifecycleTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickTest, ConnectClickStartsOnlyWithAnAddressAndASeat) {
+  Start();
+  front_.address = GetParam().address;
+  front_.seat = GetParam().seat;
+  lifecycle_.ButtonClicked();
+  EXPECT_EQ(front_.log, GetParam().log);
+  EXPECT_EQ(front_.status, Gbk(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickTest,
+    testing::Values(ClickCase{"Address", "\t192.168.0.9 ", 0, {"open 192.168.0.9:6688"}, ""},
+                    ClickCase{"BlanksOnly", " \t ", 0, {"focus address"}, "请输入服务器的IP地址!"},
+                    ClickCase{"NoSeatChosen", "192.168.0.9", -1, {}, ""}),
+    [](const testing::TestParamInfo<ClickCase>& param_info) { return param_info.param.name; });
+
+TEST_F(ConnectionLifecycleTest, ClickWhileConnectingStartsNoSecondAttempt) {
+  Start();
+  front_.address = "127.0.0.1";
+  lifecycle_.ButtonClicked();
+  lifecycle_.ButtonClicked();
+  EXPECT_EQ(front_.log, (std::vector<std::string>{"open 127.0.0.1:6688"}));
+  EXPECT_EQ(lifecycle_.State(), ConnectionState::kConnecting);
+}
+
+// An unattended screen whose server is not there: each failure plans the next try, the status
+// line says when, and a socket error that comes after the plan keeps saying it.
+TEST_F(ConnectionLifecycleTest, UnattendedScreenTriesAgainAndSaysWhen) {
+  Start();
+  front_.address = "127.0.0.1";
+  front_.seat = 1;
+  lifecycle_.ConnectUnattended();
+  lifecycle_.AttemptFailed();
+  ASSERT_TRUE(lifecycle_.RetryPending());
+  EXPECT_GE(front_.retry_wait, 1000ms);
+  EXPECT_LE(front_.retry_wait, 1250ms);
+  const std::string retry_status = Gbk("2 号屏将于 10:20:31 重新连接服务器。");
+  EXPECT_EQ(front_.status, retry_status);
+  int error = 10061;
+  lifecycle_.SocketError(error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(front_.status, retry_status);
+
+  lifecycle_.RetryTimerFired();
+  EXPECT_FALSE(lifecycle_.RetryPending());
+  EXPECT_EQ(front_.log,
+            (std::vector<std::string>{"open 127.0.0.1:6688", "retry timer", "open 127.0.0.1:6688"}));
+  lifecycle_.AttemptFailed();
+  EXPECT_GE(front_.retry_wait, 1600ms);  // the waits grow while nothing answers
+
+  // Connected and answered, then lost: the waits start again from the shortest.
+  lifecycle_.RetryTimerFired();
+  lifecycle_.Connected();
+  lifecycle_.Received(Reply('2', 0x0B, std::string(1, '\0')));
+  lifecycle_.Disconnected();
+  EXPECT_TRUE(lifecycle_.RetryPending());
+  EXPECT_LE(front_.retry_wait, 1250ms);
+}
+
+TEST_F(ConnectionLifecycleTest, HotKeyWhileWaitingOrTryingStaysAway) {
+  for (const bool trying : {false, true}) {
+    SCOPED_TRACE(trying ? "trying" : "waiting");
+    Start();
+    front_.address = "127.0.0.1";
+    lifecycle_.ConnectUnattended();
+    if (!trying) lifecycle_.AttemptFailed();
+    front_.log.clear();
+    lifecycle_.HotKeyPressed(kAtom + 1);  // another program's hotkey
+    EXPECT_TRUE(front_.log.empty());
+    lifecycle_.HotKeyPressed(kAtom);
+    EXPECT_FALSE(lifecycle_.RetryPending());
+    EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
+    EXPECT_EQ(front_.log, trying ? std::vector<std::string>{"close"} : std::vector<std::string>{});
+    EXPECT_EQ(front_.status, Gbk("1 号屏已与服务器断开。"));
+    // A lost or failed connection no longer brings a try.
+    lifecycle_.AttemptFailed();
+    EXPECT_FALSE(lifecycle_.RetryPending());
+  }
+}
+
+TEST_F(ConnectionLifecycleTest, HotKeyWhileConnectedHidesAndLeaves) {
+  Start();
+  ConnectByHand(0);
+  lifecycle_.HotKeyPressed(kAtom);
+  EXPECT_TRUE(front_.score_hidden);
+  EXPECT_EQ(front_.sent.back(), Leave('1'));
+  EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
+}
+
+// Closing writes the address (even an empty one) and lets go of the settings and roster; the
+// connection is left only at the end, and its disconnect then touches neither.
+TEST_F(ConnectionLifecycleTest, CloseWritesTheAddressAndTheEndLeaves) {
+  Start("[" + Gbk("网络") + "]\r\n" + Gbk("服务地址") + "=10.1.2.3\r\n");
+  ConnectByHand(4);
+  front_.address = "  ";
+  lifecycle_.Close();
+  EXPECT_NE(Settings().find(Gbk("服务地址") + "=\r\n"), std::string::npos);
+  EXPECT_EQ(lifecycle_.SettingsFile(), nullptr);
+  EXPECT_EQ(lifecycle_.Roster(), nullptr);
+  EXPECT_EQ(front_.sent, (std::vector<std::string>{Register('5')}));
+  lifecycle_.Received(RosterHeader(1) + RosterEntry("5", 1));
+  lifecycle_.End();
+  EXPECT_EQ(front_.sent.back(), Leave('5'));
+  EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
+}
+
+TEST_F(ConnectionLifecycleTest, UnwritableSettingsAreReportedAndTheConnectionGoesOn) {
+  lifecycle_.Start((dir_ / "missing" / "client.exe").string(), kAtom);
+  ConnectByHand(0);
+  const std::string error = "error: Unable to write to " + (dir_ / "missing" / "client.ini").string();
+  EXPECT_EQ(front_.log.back(), error);
+  EXPECT_EQ(front_.status, Gbk("1 号屏已连接到服务器。"));
+  lifecycle_.Close();
+  EXPECT_EQ(front_.log.back(), error);
+  EXPECT_EQ(lifecycle_.SettingsFile(), nullptr);
+}
+
+TEST(ClockTextTest, TimeOfDayWrapsAtMidnight) {
+  EXPECT_EQ(ClockText(9h + 5min + 7s + 999ms), "09:05:07");
+  EXPECT_EQ(ClockText(23h + 59min + 59s + 2500ms), "00:00:01");
+}
+
+}  // namespace
+}  // namespace client
