@@ -13,8 +13,13 @@ std::string Variable(const char* name) {
 
 }  // namespace
 
-std::vector<std::string> Programs::Command(bool windows, std::vector<std::string> argv) const {
-  if (windows) argv.insert(argv.begin(), wine);
+std::vector<std::string> Programs::UnderWine(std::vector<std::string> argv) const {
+  argv.insert(argv.begin(), wine);
+  return argv;
+}
+
+std::vector<std::string> Programs::UnderOwnWine(std::vector<std::string> argv) const {
+  argv.insert(argv.begin(), {with_wine, "--x11", wine});
   return argv;
 }
 
@@ -24,6 +29,7 @@ std::optional<Programs> ProgramsFromEnvironment(const std::string& bin, std::str
   programs.server_exe = Variable("SCOREBOARD_SERVER_EXE");
   programs.sendkey_exe = Variable("SCOREBOARD_SENDKEY_EXE");
   programs.client_exe = Variable("SCOREBOARD_CLIENT_EXE");
+  programs.with_wine = SCOREBOARD_WITH_WINE_SCRIPT;
   programs.wine = Variable("SCOREBOARD_WINE");
   if (programs.wine.empty()) programs.wine = "/usr/bin/wine";
   if (programs.WindowsServer() && programs.sendkey_exe.empty()) {

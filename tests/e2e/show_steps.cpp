@@ -94,7 +94,8 @@ Show::Show(Programs programs, std::string out_dir, bool check, std::string docs_
 Show::~Show() {
   watcher_polls_ = {};
   for (auto& screen : screens_)
-    if (screen.client) screen.client->Stop();
+    // A screen under Wine takes a moment more: its prefix is ended and removed.
+    if (screen.client) screen.client->Stop(screen.windows ? 20s : 3s);
   if (server_) server_->Stop();
 }
 
@@ -155,11 +156,8 @@ bool Show::Play() {
     return false;
 
   if (check_) {
-    // Under Wine the screens share one hotkey table, as programs of one Windows PC do: the first
-    // screen to start holds the leave hotkey, and the other's registration is refused. On the
-    // halls' PCs every screen has its own.
-    Screen& leaving = programs_.WindowsScreens() ? screens_[0] : screens_[1];
-    if (!Step(Name(leaving) + "'s hotkey takes it off the air and out of the roster", ScreenLeaves(leaving)))
+    if (!Step(Name(screens_[1]) + "'s hotkey takes it off the air and out of the roster",
+              ScreenLeaves(screens_[1])))
       return false;
     if (!Step("stopping the server returns the screens to disconnected",
               ServerStopReturnsScreensToDisconnected()))
@@ -214,7 +212,8 @@ bool Show::StartServer() {
   fs::create_directories(hall_ + "/logs");
   const std::string program = programs_.WindowsServer() ? "scoreboard-server.exe" : "scoreboard-server";
   server_ = std::make_unique<ChildProcess>(
-      programs_.Command(programs_.WindowsServer(), {hall_ + "/server/" + program}),
+      programs_.WindowsServer() ? programs_.UnderWine({hall_ + "/server/" + program})
+                                : std::vector<std::string>{hall_ + "/server/" + program},
       GuiEnvironment(server_display_->display(), programs_.WindowsServer()), hall_ + "/server",
       hall_ + "/logs/server.log");
   if (!check_) return WaitUntil([&] { return WindowMapped(server_display_->display(), kServerTitle); }, 15s);
@@ -231,19 +230,21 @@ bool Show::StartServer() {
   return true;
 }
 
-// One after another, so that the first screen holds the hotkey that screens under one Wine share.
 bool Show::StartScreens() {
   for (auto& screen : screens_) {
     screen.display = std::make_unique<Xvfb>(screen.width, screen.height);
-    const std::string program = screen.windows ? "scoreboard-client.exe" : "scoreboard-client";
+    const std::vector<std::string> command = {
+        screen.folder + (screen.windows ? "/scoreboard-client.exe" : "/scoreboard-client"), "--connect",
+        "127.0.0.1", "--seat", std::to_string(screen.seat)};
     screen.client = std::make_unique<ChildProcess>(
-        programs_.Command(screen.windows, {screen.folder + "/" + program, "--connect", "127.0.0.1", "--seat",
-                                           std::to_string(screen.seat)}),
+        screen.windows ? programs_.UnderOwnWine(command) : command,
         GuiEnvironment(screen.display->display(), screen.windows), screen.folder,
         hall_ + "/logs/screen" + std::to_string(screen.seat) + ".log");
-    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 20s))
-      return false;
   }
+  // A screen under Wine first gets its prefix, a copy of a prepared one.
+  for (auto& screen : screens_)
+    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 30s))
+      return false;
   return true;
 }
 
@@ -251,7 +252,7 @@ bool Show::PressServerHotKey(const std::string& keys) {
   // Under Windows the scoring program's sendkey.exe presses them from the server's folder.
   const std::vector<std::string> command =
       programs_.WindowsServer()
-          ? programs_.Command(true, {hall_ + "/server/sendkey.exe", keys, kAccessText})
+          ? programs_.UnderWine({hall_ + "/server/sendkey.exe", keys, kAccessText})
           : std::vector<std::string>{programs_.bin + "/sendkey", "--library",
                                      programs_.bin + "/libpublics.so", keys, kAccessText};
   ChildProcess sendkey(command, {{"DISPLAY", server_display_->display()}}, hall_ + "/server",
@@ -380,11 +381,7 @@ bool Show::ScreenLeaves(Screen& screen) {
   if (!PressKeys(screen.display->display(), kScreenLeaveKeys)) return false;
   const bool hidden = WaitUntil([&] { return SeenOn(screen) == Background::None; }, 10s, 100ms);
   SavePicture(screen, "left", "no score window (it has left)");
-  std::vector<std::string> staying;
-  for (const auto& other : screens_)
-    if (&other != &screen) staying.push_back(std::to_string(other.seat));
-  staying.push_back("5");
-  return hidden && RosterHasSeats(staying);
+  return hidden && RosterHasSeats({"1", "3", "5"});
 }
 
 bool Show::ScreensDisconnected(const std::string& step, const std::string& what) {
