@@ -65,7 +65,19 @@ std::string ReplyTo(char seat, int code, const std::string& rest) {
 class ClientProgramTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (WindowsProgram() != nullptr) shared_x_ = new Xvfb(1024, 768);
+    if (WindowsProgram() == nullptr) return;
+    shared_x_ = new Xvfb(1024, 768);
+    if (const char* dots_per_inch = std::getenv("SCOREBOARD_WINE_LOGPIXELS"))
+      SetDisplayScaling(dots_per_inch);
+  }
+  // The prefix's display scaling, as a hall's PC sets it (144 is 150 %), for every program started
+  // after it.
+  static void SetDisplayScaling(const std::string& dots_per_inch) {
+    TempDir folder;
+    ChildProcess set(UnderWine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                                "REG_DWORD", "/d", dots_per_inch, "/f"}),
+                     {{"DISPLAY", shared_x_->display()}}, folder.path(), folder / "reg.log");
+    ASSERT_EQ(set.Wait(30s), 0) << ReadFile(folder / "reg.log");
   }
   static void TearDownTestSuite() {
     delete shared_x_;
@@ -301,6 +313,9 @@ TEST_F(ClientProgramTest, SplashUnitAndScoreAndScoreAloneShow) {
   EXPECT_EQ(CornerHue(shot), Hue::Blue);
   EXPECT_GT(CountNear(shot, unit_area, QColor(255, 0, 0)), 200);
   EXPECT_GT(CountNear(shot, lower_area, QColor(0, 255, 0)), 200);
+  // The whole screen, pixel for pixel, at any display scaling: the far corner too.
+  EXPECT_EQ(WindowGeometry(Display(), "Scoreboard screen"), QRect(0, 0, 1024, 768));
+  EXPECT_EQ(CornerHue(shot.mirrored(true, true)), Hue::Blue);
 
   // The score alone starts in the unit colour.
   Answer(ReplyTo('2', 15, "-1,88"));
