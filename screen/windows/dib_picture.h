@@ -1,5 +1,5 @@
 // A picture held as a GDI DIB section (32-bit, top-down, premultiplied BGRA), ready to be copied
-// or alpha-blended onto the score window's back buffer.
+// or alpha-blended onto a screen's back buffer.
 #pragma once
 
 #include <windows.h>
