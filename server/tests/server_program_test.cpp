@@ -67,7 +67,9 @@ std::size_t RosterLength(const std::vector<std::string>& seats) {
 
 class ServerProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { display_ = new testsupport::Xvfb(); }
+  // As large as the preview test's display: under Wine one wineserver serves both suites, and its
+  // desktop keeps the size of the first display it met.
+  static void SetUpTestSuite() { display_ = new testsupport::Xvfb(1920, 1080); }
   static void TearDownTestSuite() {
     delete display_;
     display_ = nullptr;
