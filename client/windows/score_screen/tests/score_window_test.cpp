@@ -13,6 +13,8 @@
 #include "profile_file.h"
 #include "reply_state.h"
 #include "score_window.h"
+#include "screen_draw_gdi.h"
+#include "screen_state.h"
 #include "window_capture.h"
 #include "wine_support.h"
 
@@ -362,6 +364,35 @@ TEST_F(ScoreWindowTest, TheScreenShowsWhatTheWindowPaints) {
   }
   EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(score_test::CaptureScreen(window_->Handle())),
                                      Family::kBlue));
+}
+
+// A whole screen drawn as a picture (as the server's preview draws each screen) is what the window
+// shows for the same replies.
+TEST_F(ScoreWindowTest, AScreenDrawnAsAPictureIsWhatTheWindowPaints) {
+  Make();
+  const int width = window_->ScreenWidth();
+  const int height = window_->ScreenHeight();
+  win::ScreenLayers pictures;
+  win::LoadBuiltInPictures(pictures, width, height);
+  screen::ScreenState state(width, height);
+  const struct {
+    const char* shows;
+    std::string reply;
+  } cases[] = {{"splash", bytes::SplashReply('1')},
+               {"unit and score", bytes::ResultReply('1', "Red team,95")},
+               {"score alone", bytes::ResultReply('1', "-1,88")}};
+  for (const auto& [shows, reply] : cases) {
+    Reply(reply);
+    screen::HandleReply(state, reply);
+    const Capture painted = Shot();
+    const win::DibPicture drawn = win::DrawScreen(state, pictures, win::LabelColours{});
+    ASSERT_EQ(drawn.Width(), painted.width);
+    ASSERT_EQ(drawn.Height(), painted.height);
+    Capture picture{drawn.Width(), drawn.Height(), {}};
+    for (int i = 0; i < drawn.Width() * drawn.Height(); ++i)
+      picture.pixels.push_back(drawn.Pixels()[i] & 0xFFFFFF);
+    EXPECT_LT(score_test::DifferingPixels(picture, painted), painted.width * painted.height / 500) << shows;
+  }
 }
 
 TEST_F(ScoreWindowTest, ACloseRequestOnlyHidesTheWindow) {
