@@ -146,26 +146,35 @@ void LoadBuiltInPictures(ScreenLayers& layers, int screen_width, int screen_heig
   layers.SetLogo(pictures::LoadLogo(pictures::BuiltInPicture::kLogo));
 }
 
-bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height) {
+bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height,
+                      std::vector<std::string>* failures) {
   const auto exists = [](const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   };
-  const auto load_background = [&](Background image, const std::wstring& path) {
-    layers.SetBackground(image, pictures::ToBgra(pictures::LoadJpegFile(path, screen_width, screen_height)));
+  // Runs `load` on the file if it is there: true when it loaded.
+  const auto replace = [&](const std::wstring& path, auto load) {
+    if (!exists(path)) return false;
+    try {
+      load(path);
+      return true;
+    } catch (const pictures::PictureError& error) {
+      if (!failures) throw;
+      failures->push_back(error.what());
+      return false;
+    }
   };
-  if (const std::wstring score = folder + L"分值.jpg"; exists(score)) {
-    load_background(Background::kUnitAndScore, score);
-    load_background(Background::kScoreAlone, score);
-  }
-  if (const std::wstring splash = folder + L"竞赛.jpg"; exists(splash))
-    load_background(Background::kSplash, splash);
-  for (const wchar_t* name : {L"标志.png", L"标志.gif"}) {
-    const std::wstring path = folder + name;
-    if (!exists(path)) continue;
-    layers.SetLogo(pictures::LoadLogoFile(path));
-    return true;
-  }
-  return false;
+  const auto jpeg = [&](const std::wstring& path) {
+    return pictures::ToBgra(pictures::LoadJpegFile(path, screen_width, screen_height));
+  };
+  replace(folder + L"分值.jpg", [&](const std::wstring& path) {
+    pictures::BgraImage picture = jpeg(path);
+    layers.SetBackground(Background::kUnitAndScore, picture);
+    layers.SetBackground(Background::kScoreAlone, std::move(picture));
+  });
+  replace(folder + L"竞赛.jpg",
+          [&](const std::wstring& path) { layers.SetBackground(Background::kSplash, jpeg(path)); });
+  const auto logo = [&](const std::wstring& path) { layers.SetLogo(pictures::LoadLogoFile(path)); };
+  return replace(folder + L"标志.png", logo) || replace(folder + L"标志.gif", logo);
 }
 
 }  // namespace win

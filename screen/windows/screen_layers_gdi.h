@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dib_picture.h"
 #include "gdi_pictures_win32.h"
@@ -67,7 +68,9 @@ void LoadBuiltInPictures(ScreenLayers& layers, int screen_width, int screen_heig
 // The picture files in `folder` (ending in a backslash) put in place of the built-in pictures: the
 // score picture (both score backgrounds), the splash picture and the logo (a PNG, or else a GIF).
 // A file that is there but cannot be loaded throws pictures::PictureError and ends the reading
-// there, the pictures before it in place. True when a logo file replaced the logo.
-bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height);
+// there, the pictures before it in place; given `failures`, its error text goes there instead, its
+// picture stays as it was and the reading goes on. True when a logo file replaced the logo.
+bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height,
+                      std::vector<std::string>* failures = nullptr);
 
 }  // namespace win

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "picture_files_win32.h"
 #include "screen_draw_gdi.h"
 
 namespace server {
@@ -141,15 +140,13 @@ void PreviewWindow::Hide() {
 
 void PreviewWindow::Refresh() {
   // The pictures are read when the preview is first shown, not at the server's start. A picture
-  // file that cannot be loaded leaves the built-in pictures from there on.
+  // file that cannot be loaded leaves that built-in picture in its place.
   if (!pictures_) {
     pictures_.emplace();
     win::LoadBuiltInPictures(*pictures_, kAssumedScreenWidth, kAssumedScreenHeight);
-    try {
-      win::ReadPictureFiles(*pictures_, Widened(CP_ACP, pictures_folder_), kAssumedScreenWidth,
-                            kAssumedScreenHeight);
-    } catch (const pictures::PictureError&) {
-    }
+    std::vector<std::string> failures;
+    win::ReadPictureFiles(*pictures_, Widened(CP_ACP, pictures_folder_), kAssumedScreenWidth,
+                          kAssumedScreenHeight, &failures);
   }
   const std::string path = chosen_file_();
   if (watch_.Refresh(path)) {
