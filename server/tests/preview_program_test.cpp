@@ -45,6 +45,17 @@ int DeepBluePixels(const QImage& shot, const QRect& area) {
   return n;
 }
 
+// Pixels of the splash's red field.
+int SplashRedPixels(const QImage& shot, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      n += qRed(p) > 90 && qRed(p) > 3 * qGreen(p) && qRed(p) > 3 * qBlue(p);
+    }
+  return n;
+}
+
 // Pixels of red text on the window's light face.
 int RedTextPixels(const QImage& shot, const QRect& area) {
   int n = 0;
@@ -115,7 +126,22 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
       },
       15s, 200ms))
       << PlaceholderPixels(after, preview) << " of " << placeholders_before << " placeholder pixels left";
-  EXPECT_GT(DeepBluePixels(after, preview), blue_before * 17 / 10) << "on air now matches next";
+  const int blue_after = DeepBluePixels(after, preview);
+  EXPECT_GT(blue_after, blue_before * 17 / 10) << "on air now matches next";
+
+  // The splash hotkey: seats 1 and 2 show the splash as seat 3 does, while "next" stays as it was.
+  ASSERT_TRUE(servertest::Press(servertest::kClearKeys, display.display(), dir.path()));
+  QImage splash;
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        poll_all();
+        splash = testsupport::Screenshot(display.display());
+        return DeepBluePixels(splash, preview) < blue_after * 7 / 10;
+      },
+      15s, 200ms))
+      << DeepBluePixels(splash, preview) << " of " << blue_after << " deep blue pixels left";
+  EXPECT_GT(SplashRedPixels(splash, preview), SplashRedPixels(after, preview) * 17 / 10)
+      << "four splash tiles where there were two";
 
   if (const char* keep = std::getenv("SCOREBOARD_PREVIEW_SHOT")) {
     after.copy(preview).save(keep);
