@@ -2,11 +2,9 @@
 // appears or goes away, or another file is chosen.
 #pragma once
 
-#include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
-
-#include <sys/types.h>
 
 namespace server {
 
@@ -19,17 +17,19 @@ class ResultFileWatch {
   const std::optional<std::string>& bytes() const { return bytes_; }
 
  private:
-  // What changes when a file is written or replaced.
+  // What changes when a file is written or replaced: which file it is (its volume and its number
+  // there), its size and its times of change, in the system's own units.
   struct Stamp {
     bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
   };
+  // One backend per system (result_file_watch_{posix,win32}.cpp).
   static Stamp StampOf(const std::string& path);
-  static bool Same(const Stamp& a, const Stamp& b);
 
   bool looked_ = false;
   std::string path_;

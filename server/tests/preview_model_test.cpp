@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,10 +210,13 @@ TEST(PreviewConnectionTest, TimeSinceTheLastPoll) {
 
 class ResultFileWatchTest : public testing::Test {
  protected:
+  // A folder of the test's own, in the system's folder for temporary files.
   void SetUp() override {
-    char dir[] = "/tmp/preview-watch.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    const auto unique = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("preview-watch." + std::to_string(unique));
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    dir_ = dir.string();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& text) { std::ofstream(path(), std::ios::binary | std::ios::trunc) << text; }
@@ -245,8 +246,7 @@ TEST_F(ResultFileWatchTest, AFileEditedWhileThePreviewIsOpen) {
 
   // The same length written over it, as an editor saving in place does.
   Write("Red\tRed team\t95\nB\tB\t88\n");
-  timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path().c_str(), times, 0), 0);
+  std::filesystem::last_write_time(path(), std::filesystem::last_write_time(path()) - std::chrono::hours(24));
   EXPECT_TRUE(watch_.Refresh(path()));
   EXPECT_EQ(WarningsOfSeat2(), std::vector<SeatWarning>{});
 

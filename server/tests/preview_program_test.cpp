@@ -1,5 +1,6 @@
 // The real server's preview window on a private display: three raw screens, a result file with a
-// fault on one line, the preview opened from its button, and "on air" following the hotkey.
+// fault on one line, the preview opened from its button, and "on air" following the hotkey. It
+// runs against either program, Linux or Windows (program_under_test.h).
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "child_process.h"
 #include "message_bytes.h"
+#include "program_under_test.h"
 #include "raw_peer.h"
 #include "wait.h"
 #include "x11_tools.h"
@@ -22,9 +24,7 @@ using testsupport::RawPeer;
 namespace bytes = testsupport::bytes;
 
 constexpr std::uint16_t kPort = 6688;
-constexpr const char* kWindowTitle = "比分服务";
 constexpr const char* kPreviewTitle = "显示屏预览";
-constexpr const char* kLoadKeys = "ctrl+shift+alt+r";
 
 // Pixels of the preview's "nothing shown yet" tiles.
 int PlaceholderPixels(const QImage& shot, const QRect& area) {
@@ -45,6 +45,17 @@ int DeepBluePixels(const QImage& shot, const QRect& area) {
   return n;
 }
 
+// Pixels of the splash's red field.
+int SplashRedPixels(const QImage& shot, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      n += qRed(p) > 90 && qRed(p) > 3 * qGreen(p) && qRed(p) > 3 * qBlue(p);
+    }
+  return n;
+}
+
 // Pixels of red text on the window's light face.
 int RedTextPixels(const QImage& shot, const QRect& area) {
   int n = 0;
@@ -59,13 +70,12 @@ int RedTextPixels(const QImage& shot, const QRect& area) {
 TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
   testsupport::Xvfb display(1920, 1080);
   testsupport::TempDir dir;
-  const std::string binary = testsupport::CopyInto(SCOREBOARD_SERVER_BINARY, dir.path());
   // Line 3 lacks its second name.
   testsupport::WriteFile(dir / "scoreboard-result1.txt",
                          "Red\tRed team\t95\nBlue\tBlue team\t88\nGold\t77\n");
-  testsupport::ChildProcess server(
-      {binary}, {{"DISPLAY", display.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir.path()}},
-      dir.path(), dir / "server.log");
+  testsupport::ChildProcess server(servertest::CopyProgramInto(dir.path()),
+                                   servertest::ProgramEnvironment(display.display(), dir.path()), dir.path(),
+                                   dir / "server.log");
   RawPeer screens[3];
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(screens[i].Connect(kPort, 15s));
@@ -77,12 +87,9 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
   const auto poll_all = [&] {
     for (int i = 0; i < 3; ++i) screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
   };
-  QRect window;
-  ASSERT_TRUE(testsupport::WaitUntil([&] {
-    window = testsupport::WindowGeometry(display.display(), kWindowTitle);
-    return !window.isEmpty();
-  }));
-  const QPoint preview_button = window.topLeft() + QPoint(1 + 10 + 81, 328 + 78 + 26 + 12);
+  const QPoint preview_button =
+      servertest::InServerWindow(display.display(), 1 + 10 + 81, 328 + 78 + 26 + 12);
+  const QRect window = testsupport::WindowGeometry(display.display(), servertest::kWindowTitle);
   ASSERT_TRUE(testsupport::ClickAt(display.display(), preview_button.x(), preview_button.y()));
   QRect preview;
   ASSERT_TRUE(testsupport::WaitUntil([&] {
@@ -109,7 +116,7 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
   EXPECT_GT(RedTextPixels(before, warnings), 30);
 
   // The results hotkey: every screen gets its answer, and "on air" shows it.
-  ASSERT_TRUE(testsupport::PressKeys(display.display(), kLoadKeys));
+  ASSERT_TRUE(servertest::Press(servertest::kLoadKeys, display.display(), dir.path()));
   QImage after;
   EXPECT_TRUE(testsupport::WaitUntil(
       [&] {
@@ -119,13 +126,32 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
       },
       15s, 200ms))
       << PlaceholderPixels(after, preview) << " of " << placeholders_before << " placeholder pixels left";
-  EXPECT_GT(DeepBluePixels(after, preview), blue_before * 17 / 10) << "on air now matches next";
+  const int blue_after = DeepBluePixels(after, preview);
+  EXPECT_GT(blue_after, blue_before * 17 / 10) << "on air now matches next";
+
+  // The splash hotkey: seats 1 and 2 show the splash as seat 3 does, while "next" stays as it was.
+  ASSERT_TRUE(servertest::Press(servertest::kClearKeys, display.display(), dir.path()));
+  QImage splash;
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        poll_all();
+        splash = testsupport::Screenshot(display.display());
+        return DeepBluePixels(splash, preview) < blue_after * 7 / 10;
+      },
+      15s, 200ms))
+      << DeepBluePixels(splash, preview) << " of " << blue_after << " deep blue pixels left";
+  EXPECT_GT(SplashRedPixels(splash, preview), SplashRedPixels(after, preview) * 17 / 10)
+      << "four splash tiles where there were two";
 
   if (const char* keep = std::getenv("SCOREBOARD_PREVIEW_SHOT")) {
     after.copy(preview).save(keep);
     before.save(QString::fromStdString(std::string(keep) + ".before.png"));
     after.save(QString::fromStdString(std::string(keep) + ".after.png"));
   }
+  // The next test's server must not meet this one (under Wine the wineserver lets go of the
+  // port a little after the process ends).
+  server.Stop();
+  EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
 }
 
 }  // namespace

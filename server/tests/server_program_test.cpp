@@ -1,10 +1,6 @@
 // The real server program, driven from outside: raw TCP peers on its fixed port, result files
-// beside a copy of the program, and its hotkeys pressed on a private X display.
-//
-// The same tests run against either program: the Linux one, or scoreboard-server.exe under Wine
-// when SCOREBOARD_SERVER_EXE names it (inside with_wine, which gives the prefix). There the
-// hotkeys are pressed as the scoring software presses them, by sendkey.exe through publics.dll
-// in the same prefix.
+// beside a copy of the program, and its hotkeys pressed on a private X display. The same tests
+// run against either program, Linux or Windows (program_under_test.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "access_setting.h"
 #include "child_process.h"
+#include "program_under_test.h"
 #include "raw_peer.h"
 #include "wait.h"
 #include "x11_tools.h"
@@ -27,28 +23,10 @@ using namespace std::chrono_literals;
 using testsupport::RawPeer;
 
 constexpr std::uint16_t kPort = 6688;
-// A hotkey in the two notations that press it: xdotool's, and the shortcut notation of SendKey.
-struct HotKey {
-  const char* xdotool;
-  const char* shortcut;
-};
-constexpr HotKey kClearKeys{"ctrl+shift+alt+s", "Ctrl+Shift+Alt+S"};
-constexpr HotKey kLoadKeys{"ctrl+shift+alt+r", "Ctrl+Shift+Alt+R"};
-constexpr const char* kWindowTitle = "比分服务";
-constexpr int kClientWidth = 182;
-constexpr int kClientHeight = 455;
-constexpr int kPreviewRow = 26;
-
-// The Windows program under Wine, or nullptr for the Linux one.
-const char* WindowsProgram() {
-  return std::getenv("SCOREBOARD_SERVER_EXE");
-}
-
-// A Windows program's command line through the wine loader (SCOREBOARD_WINE, its full path).
-std::vector<std::string> UnderWine(std::vector<std::string> command) {
-  command.insert(command.begin(), std::getenv("SCOREBOARD_WINE"));
-  return command;
-}
+using servertest::HotKey;
+using servertest::kClearKeys;
+using servertest::kLoadKeys;
+using servertest::WindowsProgram;
 
 std::string Sig(int even, int odd) {
   std::string s;
@@ -89,16 +67,15 @@ std::size_t RosterLength(const std::vector<std::string>& seats) {
 
 class ServerProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { display_ = new testsupport::Xvfb(); }
+  // As large as the preview test's display: under Wine one wineserver serves both suites, and its
+  // desktop keeps the size of the first display it met.
+  static void SetUpTestSuite() { display_ = new testsupport::Xvfb(1920, 1080); }
   static void TearDownTestSuite() {
     delete display_;
     display_ = nullptr;
   }
 
-  void SetUp() override {
-    binary_ = testsupport::CopyInto(WindowsProgram() != nullptr ? WindowsProgram() : SCOREBOARD_SERVER_BINARY,
-                                    dir_.path());
-  }
+  void SetUp() override { command_ = servertest::CopyProgramInto(dir_.path()); }
 
   // The next test's server must not meet this one: under Wine the listening socket and the
   // single-instance mutex live in the wineserver, which lets go of them a little after the
@@ -109,13 +86,10 @@ class ServerProgram : public ::testing::Test {
     EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
   }
 
-  std::vector<std::string> Command() const {
-    if (WindowsProgram() != nullptr) return UnderWine({binary_});
-    return {binary_};
-  }
+  std::vector<std::string> Command() const { return command_; }
 
   std::map<std::string, std::string> Environment() const {
-    return {{"DISPLAY", display_->display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir_.path()}};
+    return servertest::ProgramEnvironment(display_->display(), dir_.path());
   }
 
   void StartServer() {
@@ -123,18 +97,7 @@ class ServerProgram : public ::testing::Test {
                                                           dir_ / "server.log");
   }
 
-  // Presses a hotkey: on the X display, or under Wine through sendkey.exe and publics.dll.
-  bool Press(const HotKey& keys) {
-    if (WindowsProgram() == nullptr) return testsupport::PressKeys(display_->display(), keys.xdotool);
-    const std::string sendkey = std::getenv("SCOREBOARD_SENDKEY_EXE");
-    testsupport::ChildProcess press(UnderWine({sendkey, keys.shortcut, publics::BuiltInAccessText()}),
-                                    Environment(), dir_.path(), dir_ / "sendkey.log");
-    const std::optional<int> status = press.Wait(30s);
-    if (status == 0) return true;
-    ADD_FAILURE() << "sendkey: " << (status ? std::to_string(*status) : "still running") << "\n"
-                  << testsupport::ReadFile(dir_ / "sendkey.log");
-    return false;
-  }
+  bool Press(const HotKey& keys) { return servertest::Press(keys, display_->display(), dir_.path()); }
 
   void WriteResults(const std::string& bytes, const std::string& name = "scoreboard-result1.txt") {
     testsupport::WriteFile(dir_ / name, bytes);
@@ -169,27 +132,15 @@ class ServerProgram : public ::testing::Test {
         15s, 0ms);
   }
 
-  // Where a click lands inside the window, from its client area's top-left corner. Under Wine
-  // the window draws its own frame: an equal border on three sides and the title bar on top.
-  QPoint InWindow(int x, int y) {
-    QRect window;
-    EXPECT_TRUE(testsupport::WaitUntil([&] {
-      window = testsupport::WindowGeometry(display_->display(), kWindowTitle);
-      return !window.isEmpty();
-    }));
-    // The Linux window has a row more, for the preview's button, below what the clicks aim at.
-    const int client_height = kClientHeight + (WindowsProgram() != nullptr ? 0 : kPreviewRow);
-    const int border = (window.width() - kClientWidth) / 2;
-    const int top = window.height() - client_height - border;
-    return window.topLeft() + QPoint(border + x, top + y);
-  }
+  // Where a click lands inside the window, from its client area's top-left corner.
+  QPoint InWindow(int x, int y) { return servertest::InServerWindow(display_->display(), x, y); }
 
   static std::string Splash(char seat) { return kPoll + seat + std::string("\x0A\0", 2); }
   static std::string Empty(char seat) { return kPoll + seat + std::string("\x0B\0", 2); }
 
   static testsupport::Xvfb* display_;
   testsupport::TempDir dir_;
-  std::string binary_;
+  std::vector<std::string> command_;
   std::unique_ptr<testsupport::ChildProcess> server_;
 };
 

@@ -21,6 +21,7 @@ constexpr UINT kTrayMessage = WM_APP + 2;
 constexpr UINT_PTR kSilenceTimer = 1;
 constexpr UINT_PTR kTrayTimer = 2;
 constexpr int kExitMenuItem = 1;
+constexpr int kPreviewMenuItem = 2;
 
 enum Control : int {
   kListenButton = 100,
@@ -31,10 +32,13 @@ enum Control : int {
   kScoreOnlyRadio,
   kFirstFileRadio,
   kSecondFileRadio,
+  kPreviewButton,
 };
 
 constexpr int kClientWidth = 182;
-constexpr int kClientHeight = 455;
+// The row that the preview button adds below the other controls.
+constexpr int kPreviewRow = 26;
+constexpr int kClientHeight = 455 + kPreviewRow;
 
 // The one caption that is no stored text, in UTF-16 as the Linux window keeps it: in GBK it would
 // carry the close button's caption in plain bytes.
@@ -91,6 +95,7 @@ ServerWindow::~ServerWindow() {
     hotkeys_->Unregister(splash_atom_);
     hotkeys_->Unregister(results_atom_);
   });
+  preview_.reset();
   tray_.reset();
   sockets_.reset();
   if (window_ != nullptr) DestroyWindow(window_);
@@ -112,7 +117,7 @@ void ServerWindow::CreateControls() {
   };
 
   status_bar_ = child(0, STATUSCLASSNAMEA, WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
-                      436, 182, 19, 0);
+                      436 + kPreviewRow, 182, 19, 0);
   SendMessageA(status_bar_, SB_SIMPLE, TRUE, 0);
 
   // Kept here and never seen, as in the Linux window, where the list covers it.
@@ -141,6 +146,8 @@ void ServerWindow::CreateControls() {
   listen_button_ =
       child(0, "BUTTON", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, 11, 406, 64, 25, kListenButton);
   close_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 109, 406, 64, 25, kCloseButton);
+  preview_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 11, 406 + kPreviewRow, 162,
+                          25, kPreviewButton);
   SendMessageA(short_name_radio_, BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(first_file_radio_, BM_SETCHECK, BST_CHECKED, 0);
   // Each child is created under the ones before it: the groups go below the buttons they hold.
@@ -153,6 +160,8 @@ void ServerWindow::CreateControls() {
           [this](SOCKET socket) {
             Guarded([this, socket] {
               platform::EnableKeepAlive(static_cast<std::intptr_t>(socket));
+              // A socket handle is reused only after its connection is gone.
+              on_air_.Forget(static_cast<ConnectionId>(socket));
               Apply(core_.Connected(static_cast<ConnectionId>(socket), Clock::now()));
             });
           },
@@ -164,6 +173,7 @@ void ServerWindow::CreateControls() {
       });
 
   tray_menu_ = CreatePopupMenu();
+  AppendMenuA(tray_menu_, MF_STRING, kPreviewMenuItem, "");
   AppendMenuW(tray_menu_, MF_STRING, kExitMenuItem, kExitItemCaption);
   tray_ = std::make_unique<TrayIcon>(window_, kTrayMessage, kTrayTimer, TrayPictures());
 }
@@ -182,6 +192,9 @@ void ServerWindow::SetTexts() {
   set(second_file_radio_, server_texts::kSecondFileChoice);
   set(listen_button_, server_texts::kListenButtonFirstCaption);
   set(close_button_, server_texts::kCloseButtonCaption);
+  set(preview_button_, server_texts::kPreviewButtonCaption);
+  const std::string preview = Plain(server_texts::kPreviewButtonCaption);
+  ModifyMenuA(tray_menu_, kPreviewMenuItem, MF_BYCOMMAND | MF_STRING, kPreviewMenuItem, preview.c_str());
 }
 
 void ServerWindow::RegisterHotKeys() {
@@ -245,6 +258,24 @@ void ServerWindow::Close() {
   PostQuitMessage(0);
 }
 
+std::string ServerWindow::ProgramFolder() {
+  char path[MAX_PATH * 2];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path, length);
+  folder.erase(folder.find_last_of("\\/") + 1);
+  return folder;
+}
+
+void ServerWindow::ShowPreview() {
+  if (!preview_) {
+    preview_ = std::make_unique<PreviewWindow>(
+        window_, Plain(server_texts::kPreviewWindowTitle), core_, on_air_,
+        [this] { return ChosenResultFilePath(ProgramFolder(), Checked(first_file_radio_)); },
+        ProgramFolder());
+  }
+  preview_->Show();
+}
+
 void ServerWindow::RestoreFromTray() {
   ShowWindow(window_, SW_RESTORE);
   SetForegroundWindow(window_);
@@ -257,6 +288,9 @@ void ServerWindow::OnCommand(int control, int notification) {
       break;
     case kCloseButton:
       if (notification == BN_CLICKED) Close();
+      break;
+    case kPreviewButton:
+      if (notification == BN_CLICKED) Guarded([this] { ShowPreview(); });
       break;
     case kScreensList:
       // A list box tells of left double-clicks only.
@@ -283,6 +317,7 @@ void ServerWindow::OnTrayEvent(LPARAM mouse_message) {
     const int chosen = static_cast<int>(
         TrackPopupMenu(tray_menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     if (chosen == kExitMenuItem) Close();
+    if (chosen == kPreviewMenuItem) Guarded([this] { ShowPreview(); });
   }
 }
 
@@ -292,12 +327,8 @@ void ServerWindow::OnHotKey(platform::HotKeyAtom atom) {
     SetResultTableText({});
   }
   if (atom == results_atom_) {
-    char path[MAX_PATH * 2];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    folder.erase(folder.find_last_of("\\/") + 1);
     Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)),
-                       ReadChosenResultFile(folder, Checked(first_file_radio_))));
+                       ReadChosenResultFile(ProgramFolder(), Checked(first_file_radio_))));
     SetResultTableText(core_.result_table().text());
   }
 }
@@ -331,6 +362,7 @@ void ServerWindow::OnTextChoiceChanged() {
 }
 
 void ServerWindow::Apply(const Effects& effects) {
+  on_air_.Record(effects);
   bool seats_changed = false;
   for (const Effect& effect : effects) {
     const auto socket = static_cast<SOCKET>(static_cast<std::uint32_t>(effect.connection));
@@ -405,9 +437,9 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // lowered panel of the choices and buttons.
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      RECT body{0, 0, 182, 436};
+      RECT body{0, 0, 182, 436 + kPreviewRow};
       DrawEdge(dc, &body, BDR_RAISEDINNER, BF_RECT);
-      RECT controls{1, 328, 181, 435};
+      RECT controls{1, 328, 181, 435 + kPreviewRow};
       DrawEdge(dc, &controls, BDR_SUNKENOUTER, BF_RECT);
       EndPaint(window_, &paint);
       return 0;

@@ -13,6 +13,8 @@
 
 #include "async_sockets.h"
 #include "hotkeys.h"
+#include "on_air.h"
+#include "preview_window.h"
 #include "server_core.h"
 #include "tray_icon.h"
 
@@ -45,6 +47,9 @@ class ServerWindow {
   void OnHotKey(platform::HotKeyAtom atom);
   void OnTextChoiceChanged();
   void RestoreFromTray();
+  void ShowPreview();
+  // The folder of the program and its result files, in the system's code page, ending in a backslash.
+  static std::string ProgramFolder();
 
   void Apply(const Effects& effects);
   void ShowSeatLines();
@@ -60,6 +65,7 @@ class ServerWindow {
   HWND screens_list_ = nullptr;
   HWND listen_button_ = nullptr;
   HWND close_button_ = nullptr;
+  HWND preview_button_ = nullptr;
   HWND text_choice_group_ = nullptr;
   HWND unit_name_radio_ = nullptr;
   HWND short_name_radio_ = nullptr;
@@ -72,6 +78,8 @@ class ServerWindow {
   std::unique_ptr<AsyncSockets> sockets_;
 
   ServerCore core_;
+  OnAirLog on_air_;
+  std::unique_ptr<PreviewWindow> preview_;
   ResultTextChoice shown_choice_ = ResultTextChoice::SecondName;
   std::uint16_t port_ = 0;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;

@@ -1,3 +1,4 @@
+// The score window on Windows: a borderless window over the screen logic, painted with the shared GDI stack.
 #include "score_window.h"
 
 #include <objbase.h>
@@ -14,6 +15,8 @@
 #include "logo_geometry.h"
 #include "picture_files_win32.h"
 #include "score_type_gdi.h"
+#include "screen_draw_gdi.h"
+#include "screen_layers_gdi.h"
 #include "screen_state.h"
 #include "settings_keys.h"
 
@@ -35,12 +38,6 @@ struct Label {
   RECT Rect() const { return {left, box.top, left + box.width, box.top + box.height}; }
 };
 
-struct BackgroundLayer {
-  pictures::BgraImage picture;
-  DibPicture stretched;  // the picture at the window's size, made when first painted
-  bool visible = true;
-};
-
 std::size_t IndexOf(ScoreLabel label) {
   return static_cast<std::size_t>(label);
 }
@@ -53,23 +50,13 @@ COLORREF ToColorRef(colour::Colour c) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-std::wstring Widened(UINT code_page, std::string_view text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-// Received GBK bytes as the text to draw: code page 936 named, never the system's guessed.
-std::wstring CaptionText(std::string_view gbk) {
-  return Widened(936, gbk);
-}
-
 // The program folder, in the system's code page, as UTF-16.
 std::wstring FromSystemText(const std::string& text) {
-  return Widened(CP_ACP, text);
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
 }
 
 // Where the primary screen lies on the desktop.
@@ -80,69 +67,18 @@ RECT PrimaryScreenArea() {
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// The stacking order: each layer is painted over the ones before it.
-enum class Layer {
-  kUnitAndScorePicture,
-  kUnitName,
-  kScore,
-  kScoreAlonePicture,
-  kLoneScore,
-  kSplashPicture,
-  kLogo
-};
-constexpr std::array<Layer, 7> kStack{
-    Layer::kUnitAndScorePicture, Layer::kUnitName,      Layer::kScore, Layer::kScoreAlonePicture,
-    Layer::kLoneScore,           Layer::kSplashPicture, Layer::kLogo};
-
-std::optional<Background> PictureOf(Layer layer) {
-  switch (layer) {
-    case Layer::kUnitAndScorePicture:
-      return Background::kUnitAndScore;
-    case Layer::kScoreAlonePicture:
-      return Background::kScoreAlone;
-    case Layer::kSplashPicture:
-      return Background::kSplash;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<ScoreLabel> LabelOf(Layer layer) {
-  switch (layer) {
-    case Layer::kUnitName:
-      return ScoreLabel::kUnitName;
-    case Layer::kScore:
-      return ScoreLabel::kScore;
-    case Layer::kLoneScore:
-      return ScoreLabel::kScoreAlone;
-    default:
-      return std::nullopt;
-  }
-}
-
-// A picture that cannot be scaled (out of memory) is left out of the paint, which goes on.
-pictures::BgraImage StretchedOrNothing(const pictures::BgraImage& picture, int width, int height) {
-  try {
-    return pictures::Stretched(picture, width, height);
-  } catch (const pictures::DecodeError&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 struct ScoreWindow::Impl {
   HWND window = nullptr;
   bool com_initialised = false;
   HDC canvas = CreateCompatibleDC(nullptr);  // the back buffer's, and where text is measured
-  HDC source = CreateCompatibleDC(nullptr);  // pictures copied from
   DibPicture back_buffer;
   int width = 624;
   int height = 453;
   std::array<Label, 3> labels;
-  std::array<BackgroundLayer, 3> backgrounds;
-  pictures::BgraImage logo_picture;
-  DibPicture logo_scaled;  // the picture at the logo's size
+  ScreenLayers layers;  // the pictures, and the stack they are painted in
+  std::array<bool, 3> backgrounds_visible{true, true, true};
   screen::Rect logo{200, 191, 206, 77};
   bool dragging = false;
   POINT drag_from{};  // the last mouse position of a logo drag, in the window's coordinates
@@ -151,7 +87,6 @@ struct ScoreWindow::Impl {
   ~Impl() {
     if (window) DestroyWindow(window);
     DeleteDC(canvas);
-    DeleteDC(source);
     if (com_initialised) CoUninitialize();
   }
 
@@ -159,7 +94,6 @@ struct ScoreWindow::Impl {
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
 
   Label& LabelAt(ScoreLabel label) { return labels[IndexOf(label)]; }
-  BackgroundLayer& BackgroundAt(Background image) { return backgrounds[IndexOf(image)]; }
 
   void Invalidate(const RECT& area) {
     if (window && !IsRectEmpty(&area)) InvalidateRect(window, &area, FALSE);
@@ -185,13 +119,6 @@ struct ScoreWindow::Impl {
   }
 
   RECT LogoRect() const { return {logo.left, logo.top, logo.left + logo.width, logo.top + logo.height}; }
-  void SetLogo(pictures::BgraImage picture, const screen::Rect& place) {
-    Invalidate(LogoRect());
-    logo_picture = std::move(picture);
-    logo_scaled = DibPicture();
-    logo = place;
-    Invalidate(LogoRect());
-  }
   void StartLogoDrag(WPARAM buttons, POINT at);
   void DragLogo(WPARAM buttons, POINT at);
 
@@ -200,7 +127,6 @@ struct ScoreWindow::Impl {
   void ReadPictureFiles(const std::string& program_folder);
 
   void Paint(HDC target, const RECT& area);
-  void PaintLayer(Layer layer, const RECT& area);
 };
 
 LRESULT CALLBACK ScoreWindow::Impl::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -325,35 +251,13 @@ void ScoreWindow::Impl::ReadColours(const settings::ProfileFile& settings) {
 // Picture files beside the program replace the built-in pictures. A file that is there but cannot
 // be loaded ends the reading there and is reported.
 void ScoreWindow::Impl::ReadPictureFiles(const std::string& program_folder) {
-  const std::wstring folder = FromSystemText(program_folder);
-  const auto exists = [](const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  };
   const RECT screen = PrimaryScreenArea();
   const int screen_width = screen.right - screen.left;
   const int screen_height = screen.bottom - screen.top;
-  const auto load_background = [&](Background image, const std::wstring& path) {
-    BackgroundLayer& layer = BackgroundAt(image);
-    layer.picture = pictures::ToBgra(pictures::LoadJpegFile(path, screen_width, screen_height));
-    layer.stretched = DibPicture();
-  };
   try {
-    if (const std::wstring score = folder + L"分值.jpg"; exists(score)) {
-      load_background(Background::kUnitAndScore, score);
-      load_background(Background::kScoreAlone, score);
-    }
-    if (const std::wstring splash = folder + L"竞赛.jpg"; exists(splash))
-      load_background(Background::kSplash, splash);
-    // A logo file (a PNG, or else a GIF) replaces the built-in logo and keeps its own proportions.
-    for (const wchar_t* name : {L"标志.png", L"标志.gif"}) {
-      const std::wstring path = folder + name;
-      if (!exists(path)) continue;
-      pictures::BgraImage picture = pictures::LoadLogoFile(path);
-      const screen::Rect placed =
-          screen::CentredLogo(screen_width, screen_height, picture.width, picture.height);
-      SetLogo(std::move(picture), placed);
-      break;
-    }
+    // A logo file keeps its own proportions.
+    if (win::ReadPictureFiles(layers, FromSystemText(program_folder), screen_width, screen_height))
+      logo = screen::CentredLogo(screen_width, screen_height, layers.Logo().width, layers.Logo().height);
   } catch (const pictures::PictureError& e) {
     creation_error = e.what();
   }
@@ -364,53 +268,19 @@ void ScoreWindow::Impl::Paint(HDC target, const RECT& area) {
   if (back_buffer.Width() != width || back_buffer.Height() != height) back_buffer = DibPicture(width, height);
   if (back_buffer.Empty()) return;
   SelectedBitmap selected(canvas, back_buffer.Bitmap());
-  HRGN clip = CreateRectRgnIndirect(&area);
-  SelectClipRgn(canvas, clip);
-
-  // Backgrounds fill the window: painting starts at the top-most one that shows.
-  std::size_t first = 0;
-  bool covered = false;
-  for (std::size_t i = 0; i < kStack.size(); ++i) {
-    if (const auto picture = PictureOf(kStack[i]); picture && BackgroundAt(*picture).visible) {
-      first = i;
-      covered = true;
-    }
+  PaintedScreen screen;
+  screen.width = width;
+  screen.height = height;
+  screen.backgrounds_visible = backgrounds_visible;
+  for (const ScoreLabel which : {ScoreLabel::kUnitName, ScoreLabel::kScore, ScoreLabel::kScoreAlone}) {
+    const Label& label = LabelAt(which);
+    screen.labels[IndexOf(which)] =
+        PaintedLabel{label.Rect(), label.text, label.paint_height, ToColorRef(label.colour)};
   }
-  if (!covered) FillRect(canvas, &area, GetSysColorBrush(COLOR_BTNFACE));
-  for (std::size_t i = first; i < kStack.size(); ++i) PaintLayer(kStack[i], area);
-
-  SelectClipRgn(canvas, nullptr);
-  DeleteObject(clip);
+  screen.logo = LogoRect();
+  layers.Paint(canvas, area, screen);
   BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas, area.left,
          area.top, SRCCOPY);
-}
-
-void ScoreWindow::Impl::PaintLayer(Layer layer, const RECT& area) {
-  if (const auto image = PictureOf(layer)) {
-    BackgroundLayer& background = BackgroundAt(*image);
-    if (!background.visible) return;
-    if (background.stretched.Width() != width || background.stretched.Height() != height)
-      background.stretched = DibPicture(StretchedOrNothing(background.picture, width, height));
-    if (background.stretched.Empty()) {
-      FillRect(canvas, &area, GetSysColorBrush(COLOR_BTNFACE));
-      return;
-    }
-    SelectedBitmap picture(source, background.stretched.Bitmap());
-    BitBlt(canvas, area.left, area.top, area.right - area.left, area.bottom - area.top, source, area.left,
-           area.top, SRCCOPY);
-  } else if (const auto which = LabelOf(layer)) {
-    const Label& label = LabelAt(*which);
-    PaintCaption(canvas, label.text, label.paint_height, label.Rect(), ToColorRef(label.colour));
-  } else {
-    if (logo.width <= 0 || logo.height <= 0) return;
-    if (logo_scaled.Width() != logo.width || logo_scaled.Height() != logo.height)
-      logo_scaled = DibPicture(StretchedOrNothing(logo_picture, logo.width, logo.height));
-    if (logo_scaled.Empty()) return;
-    SelectedBitmap picture(source, logo_scaled.Bitmap());
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(canvas, logo.left, logo.top, logo.width, logo.height, source, 0, 0, logo.width, logo.height,
-                  blend);
-  }
 }
 
 ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
@@ -444,13 +314,7 @@ ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
   const RECT screen = PrimaryScreenArea();
   const int screen_width = screen.right - screen.left;
   const int screen_height = screen.bottom - screen.top;
-  const auto built_in = [&](pictures::BuiltInPicture picture) {
-    return pictures::ToBgra(pictures::LoadJpeg(picture, screen_width, screen_height));
-  };
-  impl.BackgroundAt(Background::kUnitAndScore).picture = built_in(pictures::BuiltInPicture::kUnitScore);
-  impl.BackgroundAt(Background::kScoreAlone).picture = built_in(pictures::BuiltInPicture::kScore);
-  impl.BackgroundAt(Background::kSplash).picture = built_in(pictures::BuiltInPicture::kSplash);
-  impl.logo_picture = pictures::LoadLogo(pictures::BuiltInPicture::kLogo);
+  LoadBuiltInPictures(impl.layers, screen_width, screen_height);
 
   // A tool window: the screen is part of the program, not a task of its own, so it has no taskbar
   // button and no Alt+Tab entry. Borderless, so the title shows nowhere.
@@ -513,13 +377,13 @@ void ScoreWindow::SetCaption(ScoreLabel label, std::string_view text) {
 }
 
 bool ScoreWindow::BackgroundVisible(Background image) const {
-  return impl_->BackgroundAt(image).visible;
+  return impl_->backgrounds_visible[IndexOf(image)];
 }
 
 void ScoreWindow::SetBackgroundVisible(Background image, bool visible) {
-  BackgroundLayer& layer = impl_->BackgroundAt(image);
-  if (layer.visible == visible) return;
-  layer.visible = visible;
+  bool& shown = impl_->backgrounds_visible[IndexOf(image)];
+  if (shown == visible) return;
+  shown = visible;
   impl_->InvalidateAll();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "label_geometry.h"
 #include "message_bytes.h"
@@ -13,6 +14,8 @@
 #include "profile_file.h"
 #include "reply_state.h"
 #include "score_window.h"
+#include "screen_draw_gdi.h"
+#include "screen_state.h"
 #include "window_capture.h"
 #include "wine_support.h"
 
@@ -362,6 +365,65 @@ TEST_F(ScoreWindowTest, TheScreenShowsWhatTheWindowPaints) {
   }
   EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(score_test::CaptureScreen(window_->Handle())),
                                      Family::kBlue));
+}
+
+// Where nobody is told of a bad picture file (the server's preview), the reading goes past it: the
+// splash and the logo files still replace the built-in ones.
+TEST_F(ScoreWindowTest, PicturesReadPastABadFileWhereItsFailureIsOnlyNoted) {
+  Put(L"分值.jpg", "no picture");
+  Put(L"竞赛.jpg", std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kScore)));
+  Put(L"标志.png", kRedPng);
+  Make();  // and with it COM, which decodes the pictures
+  win::ScreenLayers pictures;
+  win::LoadBuiltInPictures(pictures, 1024, 768);
+  std::vector<std::string> failures;
+  EXPECT_TRUE(win::ReadPictureFiles(pictures, folder_.path().wstring() + L"\\", 1024, 768, &failures));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("\xE5\x88\x86\xE5\x80\xBC.jpg"), std::string::npos) << failures[0];
+  EXPECT_EQ(pictures.Logo().width, 2);
+
+  screen::ScreenState state(1024, 768);
+  screen::HandleReply(state, bytes::SplashReply('1'));
+  const win::DibPicture splash = win::DrawScreen(state, pictures, win::LabelColours{});
+  screen::HandleReply(state, bytes::ResultReply('1', "Team A,95"));
+  const win::DibPicture results = win::DrawScreen(state, pictures, win::LabelColours{});
+  const auto corner = [](const win::DibPicture& picture) {
+    Capture shot{picture.Width(), picture.Height(), {}};
+    for (int i = 0; i < picture.Width() * picture.Height(); ++i)
+      shot.pixels.push_back(picture.Pixels()[i] & 0xFFFFFF);
+    return score_test::Corners(shot);
+  };
+  EXPECT_TRUE(score_test::IsOfFamily(corner(splash), Family::kGreen)) << "the splash file is read";
+  EXPECT_TRUE(score_test::IsOfFamily(corner(results), Family::kBlue)) << "the built-in score picture stays";
+}
+
+// A whole screen drawn as a picture (as the server's preview draws each screen) is what the window
+// shows for the same replies.
+TEST_F(ScoreWindowTest, AScreenDrawnAsAPictureIsWhatTheWindowPaints) {
+  Make();
+  const int width = window_->ScreenWidth();
+  const int height = window_->ScreenHeight();
+  win::ScreenLayers pictures;
+  win::LoadBuiltInPictures(pictures, width, height);
+  screen::ScreenState state(width, height);
+  const struct {
+    const char* shows;
+    std::string reply;
+  } cases[] = {{"splash", bytes::SplashReply('1')},
+               {"unit and score", bytes::ResultReply('1', "Red team,95")},
+               {"score alone", bytes::ResultReply('1', "-1,88")}};
+  for (const auto& [shows, reply] : cases) {
+    Reply(reply);
+    screen::HandleReply(state, reply);
+    const Capture painted = Shot();
+    const win::DibPicture drawn = win::DrawScreen(state, pictures, win::LabelColours{});
+    ASSERT_EQ(drawn.Width(), painted.width);
+    ASSERT_EQ(drawn.Height(), painted.height);
+    Capture picture{drawn.Width(), drawn.Height(), {}};
+    for (int i = 0; i < drawn.Width() * drawn.Height(); ++i)
+      picture.pixels.push_back(drawn.Pixels()[i] & 0xFFFFFF);
+    EXPECT_LT(score_test::DifferingPixels(picture, painted), painted.width * painted.height / 500) << shows;
+  }
 }
 
 TEST_F(ScoreWindowTest, ACloseRequestOnlyHidesTheWindow) {

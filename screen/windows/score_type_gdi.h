@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include <string_view>
 
 namespace win {
 
@@ -19,13 +19,13 @@ HFONT CreateScoreFont(int font_height);
 // The font height at which a label designed with `font_height`, lying at `label` (window
 // coordinates) in a window `screen_width` wide, paints `text`: the designed one when the text
 // shows whole, else the largest that keeps it on the screen with a margin. `dc` measures.
-int FittedFontHeight(HDC dc, const std::wstring& text, int font_height, const RECT& label, int screen_width);
+int FittedFontHeight(HDC dc, std::wstring_view text, int font_height, const RECT& label, int screen_width);
 
 // The part of `label` that `text` painted at `font_height` covers, with room for ink beyond the
 // glyphs' advances; empty for an empty text.
-RECT TextArea(HDC dc, const std::wstring& text, int font_height, const RECT& label);
+RECT TextArea(HDC dc, std::wstring_view text, int font_height, const RECT& label);
 
 // Paints `text` in `label` (clipped to it) at `font_height` in `colour` (a COLORREF), only its ink.
-void PaintCaption(HDC dc, const std::wstring& text, int font_height, const RECT& label, COLORREF colour);
+void PaintCaption(HDC dc, std::wstring_view text, int font_height, const RECT& label, COLORREF colour);
 
 }  // namespace win

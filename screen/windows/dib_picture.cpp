@@ -1,3 +1,4 @@
+// A picture held as a GDI DIB section.
 #include "dib_picture.h"
 
 #include <cstring>

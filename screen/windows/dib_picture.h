@@ -1,8 +1,10 @@
 // A picture held as a GDI DIB section (32-bit, top-down, premultiplied BGRA), ready to be copied
-// or alpha-blended onto the score window's back buffer.
+// or alpha-blended onto a screen's back buffer.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 #include "gdi_pictures_win32.h"
 
@@ -24,6 +26,8 @@ class DibPicture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return bitmap_ == nullptr; }
+  // The pixels, rows top to bottom, as 0xAARRGGBB words; GdiFlush() before reading what GDI drew.
+  const std::uint32_t* Pixels() const { return static_cast<const std::uint32_t*>(bits_); }
 
  private:
   HBITMAP bitmap_ = nullptr;

@@ -1,3 +1,4 @@
+// The score labels' bold type with GDI: the font, its fitting to the screen, the text's area, its ink.
 #include "score_type_gdi.h"
 
 #include <algorithm>
@@ -28,11 +29,11 @@ class FontInUse {
 };
 
 // The text's box as the label lays it out: as wide as its widest line.
-SIZE LaidOut(HDC dc, const std::wstring& text, int font_height) {
+SIZE LaidOut(HDC dc, std::wstring_view text, int font_height) {
   if (text.empty()) return {0, 0};
   FontInUse font(dc, font_height);
   RECT box{0, 0, 0, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kCaptionFormat | DT_CALCRECT);
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &box, kCaptionFormat | DT_CALCRECT);
   return {box.right - box.left, box.bottom - box.top};
 }
 
@@ -43,14 +44,14 @@ HFONT CreateScoreFont(int font_height) {
                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"黑体");
 }
 
-int FittedFontHeight(HDC dc, const std::wstring& text, int font_height, const RECT& label, int screen_width) {
+int FittedFontHeight(HDC dc, std::wstring_view text, int font_height, const RECT& label, int screen_width) {
   if (text.empty()) return font_height;
   const auto width_at = [&](int height) { return static_cast<int>(LaidOut(dc, text, height).cx); };
   return screen::FittedFontHeight(
       font_height, screen::LabelSpan{label.left, label.right - label.left, screen_width}, width_at);
 }
 
-RECT TextArea(HDC dc, const std::wstring& text, int font_height, const RECT& label) {
+RECT TextArea(HDC dc, std::wstring_view text, int font_height, const RECT& label) {
   if (text.empty()) return {0, 0, 0, 0};
   const SIZE size = LaidOut(dc, text, font_height);
   const int left = label.left + ((label.right - label.left) - size.cx) / 2;
@@ -63,13 +64,13 @@ RECT TextArea(HDC dc, const std::wstring& text, int font_height, const RECT& lab
   return within;
 }
 
-void PaintCaption(HDC dc, const std::wstring& text, int font_height, const RECT& label, COLORREF colour) {
+void PaintCaption(HDC dc, std::wstring_view text, int font_height, const RECT& label, COLORREF colour) {
   if (text.empty()) return;
   FontInUse font(dc, font_height);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   RECT box = label;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kCaptionFormat);
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &box, kCaptionFormat);
 }
 
 }  // namespace win
