@@ -32,9 +32,10 @@ constexpr const char* kScreenLeaveKeys = "alt+q";
 constexpr const char* kAccessText = "Scoreboard26";
 constexpr const char* kServerTitle = "比分服务";
 constexpr const char* kConnectedTitlePart = "已接入第";
-// The Windows server window's client area; Wine draws the frame around it itself.
+// The Windows server window's client area, the preview button's row of 26 pixels included; Wine
+// draws the frame around it itself.
 constexpr int kWindowsServerClientWidth = 182;
-constexpr int kWindowsServerClientHeight = 455;
+constexpr int kWindowsServerClientHeight = 455 + 26;
 
 // Where a background shows whatever the labels and the logo do: the strip along the bottom.
 QRect BackgroundSample(int width, int height) {
