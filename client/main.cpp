@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "autostart.h"
 #include "client_options.h"
+#include "command_line_answer.h"
 #include "connection_window.h"
 #include "display.h"
 #include "program_path.h"
@@ -42,24 +42,11 @@ int RefuseCommandLine(int argc, char** argv, const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
   std::string error;
   const std::optional<client::ClientOptions> options = client::ParseClientOptions(args, error);
   if (!options) return RefuseCommandLine(argc, argv, error);
-  if (options->help) {
-    std::fputs(client::ClientUsage().c_str(), stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("%s %s\n", kProgram, SCOREBOARD_VERSION);
-    return 0;
-  }
-  if (options->autostart) {
-    const auto done = platform::SetAutostart(kProgram, platform::ProgramPath(), options->login_arguments,
-                                             *options->autostart);
-    std::fprintf(done.ok ? stdout : stderr, "%s: %s\n", kProgram, done.text.c_str());
-    return done.ok ? 0 : 1;
-  }
+  if (const auto code = client::AnswerWithoutWindow(*options, SCOREBOARD_VERSION)) return *code;
   std::string no_display;
   if (!platform::DisplayReachable(no_display)) {
     std::fprintf(stderr, "%s: %s\n", kProgram, no_display.c_str());

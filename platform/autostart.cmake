@@ -4,7 +4,7 @@ if(WIN32)
   add_library(platform_autostart STATIC
     ${CMAKE_CURRENT_LIST_DIR}/autostart_win32.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_path_win32.cpp)
-  target_link_libraries(platform_autostart PRIVATE advapi32)
+  target_link_libraries(platform_autostart PRIVATE advapi32 shell32)
 else()
   add_library(platform_autostart STATIC
     ${CMAKE_CURRENT_LIST_DIR}/autostart_xdg.cpp

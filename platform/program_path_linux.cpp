@@ -13,4 +13,9 @@ std::filesystem::path ProgramPath() {
   return path;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  if (argc < 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The running program's file on Windows: the module file of the process.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <vector>
 
 #include "program_path.h"
@@ -15,6 +17,21 @@ std::filesystem::path ProgramPath() {
     if (length < name.size()) return std::filesystem::path(std::wstring(name.data(), length));
     name.resize(name.size() * 2);  // cut short: a longer path than MAX_PATH
   }
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  std::vector<std::string> args;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return args;
+  for (int i = 1; i < count; ++i) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
+    args.push_back(arg);
+  }
+  LocalFree(wide);
+  return args;
 }
 
 }  // namespace platform

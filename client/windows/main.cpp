@@ -3,16 +3,14 @@
 #include <windows.h>
 #include <winsock2.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "autostart.h"
 #include "client_options.h"
+#include "command_line_answer.h"
 #include "connection_window.h"
 #include "error_box.h"
 #include "program_path.h"
@@ -23,22 +21,6 @@
 namespace {
 
 constexpr char kProgram[] = "scoreboard-client";
-
-// The arguments after the program's name, in UTF-8.
-std::vector<std::string> Arguments() {
-  std::vector<std::string> args;
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return args;
-  for (int i = 1; i < count; ++i) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
-    args.push_back(arg);
-  }
-  LocalFree(wide);
-  return args;
-}
 
 // A bad command line: the usage on standard error, and in an error box too unless standard error
 // is a console, since nobody reads it when the program was started from the desktop.
@@ -98,22 +80,10 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
   std::string error;
-  const std::optional<client::ClientOptions> options = client::ParseClientOptions(Arguments(), error);
+  const std::optional<client::ClientOptions> options =
+      client::ParseClientOptions(platform::ProgramArguments(__argc, __argv), error);
   if (!options) return RefuseCommandLine(error);
-  if (options->help) {
-    std::fputs(client::ClientUsage().c_str(), stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("%s %s\n", kProgram, SCOREBOARD_VERSION);
-    return 0;
-  }
-  if (options->autostart) {
-    const auto done = platform::SetAutostart(kProgram, platform::ProgramPath(), options->login_arguments,
-                                             *options->autostart);
-    std::fprintf(done.ok ? stdout : stderr, "%s: %s\n", kProgram, done.text.c_str());
-    return done.ok ? 0 : 1;
-  }
+  if (const auto code = client::AnswerWithoutWindow(*options, SCOREBOARD_VERSION)) return *code;
 
   WSADATA winsock{};
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;

@@ -3,38 +3,18 @@
 #include <windows.h>
 #include <winsock2.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line_answer.h"
+#include "program_path.h"
 #include "server_window.h"
 #include "single_instance.h"
 
-namespace {
-
-// The arguments after the program's name; the options are plain ASCII.
-std::vector<std::string> Arguments() {
-  std::vector<std::string> args;
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return args;
-  for (int i = 1; i < count; ++i) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
-    args.push_back(arg);
-  }
-  LocalFree(wide);
-  return args;
-}
-
-}  // namespace
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
-  const server::CommandLine command_line = server::ParseCommandLine(Arguments());
+  const server::CommandLine command_line =
+      server::ParseCommandLine(platform::ProgramArguments(__argc, __argv));
   if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
   if (command_line.request == server::StartRequest::BadArguments) {
     const std::string text = command_line.error + "\n\n" + server::UsageText();
