@@ -85,18 +85,6 @@ Colour Corners(const Capture& shot) {
   return {sum.red / count, sum.green / count, sum.blue / count};
 }
 
-bool IsOfFamily(const Colour& a, Family family) {
-  switch (family) {
-    case Family::kBlue:
-      return a.blue > 1.8 * a.green && a.blue > 3 * a.red;
-    case Family::kGreen:
-      return a.green > 1.5 * a.blue && a.green > 2 * a.red;
-    case Family::kRed:
-      return a.red > 3 * a.green && a.red > 3 * a.blue;
-  }
-  return false;
-}
-
 Ink InkBetween(const Capture& with_text, const Capture& without_text, const RECT& area) {
   Ink ink;
   Colour sum;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "colour_family.h"
+
 namespace score_test {
 
 struct Capture {
@@ -24,21 +26,15 @@ Capture CaptureScreen(HWND window);
 // How many pixels of two pictures of one size differ clearly.
 int DifferingPixels(const Capture& a, const Capture& b);
 
-struct Colour {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-};
+using testsupport::Colour;
+using testsupport::Family;
+using testsupport::IsOfFamily;
 
 Colour ColourOf(std::uint32_t pixel);
 
 // The mean colour of the four corner squares of 3 % of the width, which neither labels nor the
 // centred logo ever cover.
 Colour Corners(const Capture& shot);
-
-enum class Family { kBlue, kGreen, kRed };
-// The built-in backgrounds' families as their README tells them by the corners.
-bool IsOfFamily(const Colour& c, Family family);
 
 // Pixels of `area` that differ clearly between two pictures of the same screen, one with text
 // and one without: the text's ink.

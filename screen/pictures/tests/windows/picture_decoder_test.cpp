@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "colour_family.h"
 #include "gdi_pictures_win32.h"
 #include "picture_files_win32.h"
 #include "wine_support.h"
@@ -12,11 +13,9 @@
 namespace pictures {
 namespace {
 
-struct Average {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-};
+using Average = testsupport::Colour;
+using testsupport::Family;
+using testsupport::IsOfFamily;
 
 // The mean colour of the four corner squares of 3 % of the width, where neither labels nor logo
 // ever lie (README.md beside the pictures tells each background's family by it).
@@ -38,20 +37,6 @@ Average Corners(const RgbImage& image) {
     }
   }
   return {sum.red / count, sum.green / count, sum.blue / count};
-}
-
-enum class Family { kBlue, kGreen, kRed };
-
-bool IsOfFamily(const Average& a, Family family) {
-  switch (family) {
-    case Family::kBlue:
-      return a.blue > 1.8 * a.green && a.blue > 3 * a.red;
-    case Family::kGreen:
-      return a.green > 1.5 * a.blue && a.green > 2 * a.red;
-    case Family::kRed:
-      return a.red > 3 * a.green && a.red > 3 * a.blue;
-  }
-  return false;
 }
 
 struct ScaleCase {
