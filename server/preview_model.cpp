@@ -51,7 +51,7 @@ bool IsGbkText(std::string_view bytes) {
   return true;
 }
 
-std::vector<SeatPreview> BuildPreview(const ServerCore& core, const OnAirLog& on_air,
+std::vector<SeatPreview> BuildPreview(const ServerCore& core, const ShownOnScreen& on_air,
                                       const ResultTable* result_file, Clock::time_point now,
                                       const ShrinkTest& shrinks) {
   const ResultTable no_file;
@@ -64,7 +64,7 @@ std::vector<SeatPreview> BuildPreview(const ServerCore& core, const OnAirLog& on
     seat.connection = record.handle;
     seat.connected = core.Knows(record.handle);
     if (const auto polled = core.LastPoll(record.handle)) seat.since_last_poll = now - *polled;
-    if (const screen::ScreenState* shown = on_air.Of(record.handle)) seat.on_air = *shown;
+    if (const screen::ScreenState* shown = on_air(record.handle)) seat.on_air = *shown;
 
     // The results hotkey answers every connection from its first seat, with the table loaded now.
     const std::optional<std::string> answered_seat = core.seats().SeatTextOf(record.handle);

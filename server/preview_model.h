@@ -41,13 +41,16 @@ struct SeatPreview {
   std::vector<SeatWarning> warnings;
 };
 
+// What a connection's screen shows now (OnAirLog::Of); nullptr before its first reply.
+using ShownOnScreen = std::function<const screen::ScreenState*(ConnectionId connection)>;
+
 // True when a label's caption has to shrink to show whole on a screen `screen_width` wide: the
 // drawing's own measure (screen_renderer.h) in the window, a simple one in tests.
 using ShrinkTest = std::function<bool(const screen::LabelState& label, int screen_width)>;
 
 // `result_file` is the chosen result file loaded as the loading hotkey loads it, nullptr when the
 // file is not there.
-std::vector<SeatPreview> BuildPreview(const ServerCore& core, const OnAirLog& on_air,
+std::vector<SeatPreview> BuildPreview(const ServerCore& core, const ShownOnScreen& on_air,
                                       const ResultTable* result_file, Clock::time_point now,
                                       const ShrinkTest& shrinks);
 

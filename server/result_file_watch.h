@@ -8,13 +8,21 @@
 
 namespace server {
 
-class ResultFileWatch {
+// A result file looked at again and again: the file on disk, or a script in the preview's tests.
+class FileWatch {
  public:
+  virtual ~FileWatch() = default;
   // Looks at the file at `path`: true when what it holds (or its absence) may have changed since
   // the last look, and then bytes() holds it anew. The first look always reads.
-  bool Refresh(const std::string& path);
+  virtual bool Refresh(const std::string& path) = 0;
   // The file's bytes (GBK, as the loading hotkey reads them); nullopt when it is not there.
-  const std::optional<std::string>& bytes() const { return bytes_; }
+  virtual const std::optional<std::string>& bytes() const = 0;
+};
+
+class ResultFileWatch final : public FileWatch {
+ public:
+  bool Refresh(const std::string& path) override;
+  const std::optional<std::string>& bytes() const override { return bytes_; }
 
  private:
   // What changes when a file is written or replaced: which file it is (its volume and its number

@@ -35,7 +35,8 @@ std::vector<SeatPreview> Preview(const ServerCore& core, const OnAirLog& on_air,
                                  const std::optional<std::string>& bytes, Clock::time_point now = kStart) {
   ResultTable table;
   if (bytes) table.Load(*bytes);
-  return BuildPreview(core, on_air, bytes ? &table : nullptr, now, WideText);
+  return BuildPreview(
+      core, [&on_air](ConnectionId id) { return on_air.Of(id); }, bytes ? &table : nullptr, now, WideText);
 }
 
 // A core with one connection per seat text, connection ids 10, 11, ...
