@@ -1,11 +1,11 @@
 // The operator's preview on Windows: the rows painted in one window, the tiles drawn with the
 // screen's own GDI drawing, refreshed on a half-second timer while the window shows.
-#include "preview_window.h"
+#include "server/windows/preview_window.h"
 
 #include <objbase.h>
 
 #include <algorithm>
-#include <chrono>
+#include <iterator>
 #include <stdexcept>
 
 #include "screen_draw_gdi.h"
@@ -15,27 +15,22 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"ScoreboardServerPreview";
 constexpr UINT_PTR kRefreshTimer = 1;
-// Often enough that a poll's age reads as live, seldom enough to cost the screens nothing.
-constexpr auto kRefreshInterval = std::chrono::milliseconds(500);
-// Texts whose fit is remembered; a few screens' worth, forgotten all at once when exceeded.
-constexpr std::size_t kMaxRememberedTexts = 256;
 
 // Where things lie in the content, before scrolling.
 constexpr int kMargin = 10;
 constexpr int kSeatLeft = kMargin;
 constexpr int kOnAirLeft = 126;
-constexpr int kNextLeft = kOnAirLeft + PreviewWindow::kTileWidth + 6;
-constexpr int kWarningsLeft = kNextLeft + PreviewWindow::kTileWidth + 12;
+constexpr int kNextLeft = kOnAirLeft + kPreviewTileWidth + 6;
+constexpr int kWarningsLeft = kNextLeft + kPreviewTileWidth + 12;
 constexpr int kHeadingTop = kMargin;
 constexpr int kFirstRowTop = 34;
-constexpr int kRowHeight = PreviewWindow::kTileHeight + 14;
-// The window shows three rows at first, as wide as its four columns.
-constexpr int kClientWidth = 2 * PreviewWindow::kTileWidth + 360;
-constexpr int kClientHeight = 3 * kRowHeight + 90;
+constexpr int kTileWidth = kPreviewTileWidth;
+constexpr int kTileHeight = kPreviewTileHeight;
+constexpr int kRowHeight = kPreviewRowHeight;
 
-constexpr COLORREF kPlaceholderFill = RGB(48, 48, 48);
-constexpr COLORREF kPlaceholderText = RGB(200, 200, 200);
-constexpr COLORREF kWarningText = RGB(0xb0, 0, 0);
+constexpr COLORREF Colour(PreviewColour colour) {
+  return RGB(colour.red, colour.green, colour.blue);
+}
 
 // "宋体" as the window's other texts.
 HFONT WindowFont(int weight) {
@@ -73,10 +68,10 @@ HINSTANCE ThisProgram() {
 PreviewWindow::PreviewWindow(HWND owner, const std::string& title, const ServerCore& core,
                              const OnAirLog& on_air, std::function<std::string()> chosen_file,
                              std::string pictures_folder)
-    : core_(core),
-      on_air_(on_air),
-      chosen_file_(std::move(chosen_file)),
-      pictures_folder_(std::move(pictures_folder)) {
+    : pictures_folder_(std::move(pictures_folder)),
+      presenter_(
+          core, [&on_air](ConnectionId id) { return on_air.Of(id); }, std::move(chosen_file), watch_,
+          [](const screen::LabelState& label, int screen_width) { return win::CaptionShrinks(label, screen_width); }) {
   // The pictures are decoded by the Windows Imaging Component, which lives in COM.
   com_initialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   static const bool registered = [] {
@@ -91,9 +86,13 @@ PreviewWindow::PreviewWindow(HWND owner, const std::string& title, const ServerC
   (void)registered;
   font_ = WindowFont(FW_NORMAL);
   heading_font_ = WindowFont(FW_BOLD);
+  const PreviewHeadings& headings = PreviewHeadingTexts();
+  for (const std::string* text : {&headings.seat, &headings.on_air, &headings.next, &headings.warnings})
+    headings_.push_back(win::CaptionText(*text));
+  no_screens_ = win::CaptionText(headings.no_screens);
 
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_VSCROLL;
-  RECT frame{0, 0, kClientWidth + GetSystemMetrics(SM_CXVSCROLL), kClientHeight};
+  RECT frame{0, 0, kPreviewOpeningWidth + GetSystemMetrics(SM_CXVSCROLL), kPreviewOpeningHeight};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
@@ -130,7 +129,7 @@ void PreviewWindow::Show() {
   Refresh();
   ShowWindow(window_, SW_SHOWNORMAL);
   SetForegroundWindow(window_);
-  SetTimer(window_, kRefreshTimer, static_cast<UINT>(kRefreshInterval.count()), nullptr);
+  SetTimer(window_, kRefreshTimer, static_cast<UINT>(kPreviewRefreshInterval.count()), nullptr);
 }
 
 void PreviewWindow::Hide() {
@@ -148,94 +147,41 @@ void PreviewWindow::Refresh() {
     win::ReadPictureFiles(*pictures_, Widened(CP_ACP, pictures_folder_), kAssumedScreenWidth,
                           kAssumedScreenHeight, &failures);
   }
-  const std::string path = chosen_file_();
-  if (watch_.Refresh(path)) {
-    table_.Clear();
-    if (watch_.bytes()) table_.Load(*watch_.bytes());
-  }
-  file_name_ = path.substr(path.find_last_of("\\/") + 1);
-  const auto shrinks = [this](const screen::LabelState& label, int screen_width) {
-    // Measuring type is the costly part of a refresh, and the same texts come back every time.
-    const auto key = std::make_tuple(label.caption, label.left, label.box, screen_width);
-    const auto known = shrinks_.find(key);
-    if (known != shrinks_.end()) return known->second;
-    if (shrinks_.size() > kMaxRememberedTexts) shrinks_.clear();
-    return shrinks_[key] = win::CaptionShrinks(label, screen_width);
-  };
-  const std::vector<SeatPreview> seats =
-      BuildPreview(core_, on_air_, watch_.bytes() ? &table_ : nullptr, Clock::now(), shrinks);
-  if (seats.size() != rows_.size()) {
-    rows_.resize(seats.size());
+  const PreviewPage& page = presenter_.Refresh();
+  if (page.rows_changed) {
+    rows_.resize(page.rows.size());
     UpdateScrollRange();
     InvalidateRect(window_, nullptr, FALSE);
   }
-  for (std::size_t i = 0; i < seats.size(); ++i) ShowSeat(i, seats[i]);
+  for (std::size_t i = 0; i < page.rows.size(); ++i) ShowRow(i, page.rows[i]);
 }
 
-void PreviewWindow::ShowSeat(std::size_t index, const SeatPreview& seat) {
+void PreviewWindow::ShowRow(std::size_t index, const PreviewRow& shown) {
   Row& row = rows_[index];
   const int top = RowTop(index);
-  std::wstring status = L"显示屏 " + win::CaptionText(seat.seat_text) + L"\n";
-  status += seat.connected ? L"已连接" : L"未连接";
-  status += L"\n";
-  // Whole seconds: a screen that polls as it should reads "just now" and its row stays still.
-  if (seat.since_last_poll && *seat.since_last_poll < std::chrono::seconds(1)) {
-    status += L"刚刚轮询过";
-  } else if (seat.since_last_poll) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(*seat.since_last_poll).count();
-    status += L"上次轮询 " + std::to_wstring(seconds) + L" 秒前";
-  } else {
-    status += L"尚未轮询";
-  }
-  if (status != row.status) {
-    row.status = std::move(status);
+  if (shown.seat_changed) {
+    row.status = win::CaptionText(shown.seat);
     InvalidateContent(kSeatLeft, top, kOnAirLeft - kSeatLeft, kRowHeight);
   }
-  if (ShowTile(row.on_air, seat.on_air, false))
+  if (ShowTile(row.on_air, shown.on_air))
     InvalidateContent(kOnAirLeft - 1, top - 1, kTileWidth + 2, kTileHeight + 2);
-  if (ShowTile(row.next, seat.next, true))
+  if (ShowTile(row.next, shown.next))
     InvalidateContent(kNextLeft - 1, top - 1, kTileWidth + 2, kTileHeight + 2);
-  std::wstring warnings;
-  for (const SeatWarning& warning : seat.warnings) {
-    if (!warnings.empty()) warnings += L"\n";
-    warnings += WarningText(warning);
-  }
-  if (warnings != row.warnings) {
-    row.warnings = std::move(warnings);
+  if (shown.warnings_changed) {
+    row.warnings = win::CaptionText(shown.warnings);
     InvalidateContent(kWarningsLeft, top, 10000, kRowHeight);
   }
 }
 
-bool PreviewWindow::ShowTile(Tile& tile, const std::optional<screen::ScreenState>& state,
-                             bool sends_nothing) {
-  // Drawing a whole screen takes a while: only a tile whose screen changed is drawn again.
-  if (tile.drawn_once && tile.drawn == state) return false;
-  tile.drawn_once = true;
-  tile.drawn = state;
-  if (!state) {
+bool PreviewWindow::ShowTile(Tile& tile, const PreviewTile& shown) {
+  if (!shown.changed) return false;
+  if (shown.screen == nullptr) {
     tile.picture = win::DibPicture();
-    tile.placeholder = sends_nothing ? L"不会收到回答" : L"尚无画面";
+    tile.placeholder = win::CaptionText(shown.placeholder);
     return true;
   }
-  tile.picture = win::DrawTile(*state, *pictures_, win::LabelColours{}, kTileWidth, kTileHeight);
+  tile.picture = win::DrawTile(*shown.screen, *pictures_, win::LabelColours{}, kTileWidth, kTileHeight);
   return true;
-}
-
-std::wstring PreviewWindow::WarningText(const SeatWarning& warning) const {
-  const std::wstring line = std::to_wstring(warning.line);
-  switch (warning.kind) {
-    case PreviewWarning::kNoResultFile:
-      return L"结果文件 " + Widened(CP_ACP, file_name_) + L" 不存在，热键后将显示开场画面";
-    case PreviewWarning::kFewerThanThreeFields:
-      return L"第 " + line + L" 行少于三个字段，将显示开场画面";
-    case PreviewWarning::kBeyondLastLine:
-      return L"结果文件没有第 " + line + L" 行，将显示开场画面";
-    case PreviewWarning::kTextShrinks:
-      return L"第 " + line + L" 行文字太宽，屏幕将缩小显示";
-    case PreviewWarning::kNotGbk:
-      return L"第 " + line + L" 行含有不是 GBK 的字节";
-  }
-  return {};
 }
 
 int PreviewWindow::RowTop(std::size_t index) const {
@@ -287,17 +233,15 @@ void PreviewWindow::Paint(HDC target, const RECT& area) {
     SetViewportOrgEx(dc, 0, -scroll_, nullptr);
     const HGDIOBJ old_font = SelectObject(dc, heading_font_);
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-    const auto heading = [&](const wchar_t* caption, int left) {
+    const auto heading = [&](const std::wstring& caption, int left) {
       DrawTextIn(dc, caption, RECT{left, kHeadingTop, left + kTileWidth, kHeadingTop + 20}, DT_LEFT | DT_TOP,
                  text);
     };
-    heading(L"显示屏", kSeatLeft);
-    heading(L"正在显示", kOnAirLeft);
-    heading(L"按结果热键后", kNextLeft);
-    heading(L"提醒", kWarningsLeft);
+    const int lefts[] = {kSeatLeft, kOnAirLeft, kNextLeft, kWarningsLeft};
+    for (std::size_t i = 0; i < std::size(lefts); ++i) heading(headings_[i], lefts[i]);
     SelectObject(dc, font_);
     if (rows_.empty())
-      DrawTextIn(dc, L"还没有显示屏连上来。", RECT{kSeatLeft, kFirstRowTop, client.right, kFirstRowTop + 20},
+      DrawTextIn(dc, no_screens_, RECT{kSeatLeft, kFirstRowTop, client.right, kFirstRowTop + 20},
                  DT_LEFT | DT_TOP, text);
     for (std::size_t i = 0; i < rows_.size(); ++i) PaintRow(dc, rows_[i], RowTop(i));
     SelectObject(dc, old_font);
@@ -319,16 +263,16 @@ void PreviewWindow::PaintRow(HDC dc, const Row& row, int top) {
       dc, row.warnings,
       RECT{kWarningsLeft, top, std::max<LONG>(client.right - kMargin, kWarningsLeft + kTileWidth * 3 / 4),
            top + kRowHeight},
-      DT_LEFT | DT_TOP | DT_WORDBREAK, kWarningText);
+      DT_LEFT | DT_TOP | DT_WORDBREAK, Colour(kWarningColour));
 }
 
 void PreviewWindow::PaintTile(HDC dc, const Tile& tile, int left, int top) {
   const RECT place{left, top, left + kTileWidth, top + kTileHeight};
   if (tile.picture.Empty()) {
-    HBRUSH fill = CreateSolidBrush(kPlaceholderFill);
+    HBRUSH fill = CreateSolidBrush(Colour(kPlaceholderFill));
     FillRect(dc, &place, fill);
     DeleteObject(fill);
-    DrawTextIn(dc, tile.placeholder, place, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kPlaceholderText);
+    DrawTextIn(dc, tile.placeholder, place, DT_CENTER | DT_VCENTER | DT_SINGLELINE, Colour(kPlaceholderText));
   } else {
     HDC source = CreateCompatibleDC(dc);
     {

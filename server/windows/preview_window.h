@@ -1,23 +1,21 @@
 // The operator's preview on Windows: one row per registered seat, in seat order, with a small
 // picture of what its screen shows now and of what the results hotkey would make it show, its
 // connection, and the warnings about its line of the result file. It only looks: opening,
-// refreshing and closing it changes nothing that the screens get.
+// refreshing and closing it changes nothing that the screens get. What it says comes from
+// PreviewPresenter.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "dib_picture.h"
 #include "on_air.h"
-#include "preview_model.h"
+#include "preview_presenter.h"
 #include "result_file_watch.h"
-#include "result_table.h"
 #include "screen_layers_gdi.h"
 #include "server_core.h"
 
@@ -39,16 +37,10 @@ class PreviewWindow {
   // Reads the file again if it changed and redraws what changed.
   void Refresh();
 
-  // The size of a tile: a 1920 x 1080 screen, scaled down.
-  static constexpr int kTileWidth = 240;
-  static constexpr int kTileHeight = 135;
-
  private:
   struct Tile {
-    std::optional<screen::ScreenState> drawn;  // what the picture shows
-    bool drawn_once = false;
     win::DibPicture picture;  // empty: the placeholder shows
-    const wchar_t* placeholder = L"";
+    std::wstring placeholder;
   };
   struct Row {
     std::wstring status;
@@ -63,9 +55,8 @@ class PreviewWindow {
   void Paint(HDC dc, const RECT& area);
   void PaintRow(HDC dc, const Row& row, int top);
   void PaintTile(HDC dc, const Tile& tile, int left, int top);
-  void ShowSeat(std::size_t index, const SeatPreview& seat);
-  bool ShowTile(Tile& tile, const std::optional<screen::ScreenState>& state, bool sends_nothing);
-  std::wstring WarningText(const SeatWarning& warning) const;
+  void ShowRow(std::size_t index, const PreviewRow& shown);
+  bool ShowTile(Tile& tile, const PreviewTile& shown);
   int RowTop(std::size_t index) const;
   void InvalidateContent(int left, int top, int width, int height);
   void UpdateScrollRange();
@@ -75,16 +66,12 @@ class PreviewWindow {
   HFONT font_ = nullptr;
   HFONT heading_font_ = nullptr;
   bool com_initialised_ = false;
-  const ServerCore& core_;
-  const OnAirLog& on_air_;
-  std::function<std::string()> chosen_file_;
   std::string pictures_folder_;
   std::optional<win::ScreenLayers> pictures_;
   ResultFileWatch watch_;
-  ResultTable table_;  // the chosen file as loaded, kept until it changes
-  // Whether a label's text shrinks on the screen, by text, place and screen width.
-  std::map<std::tuple<std::string, int, screen::LabelBox, int>, bool> shrinks_;
-  std::string file_name_;
+  PreviewPresenter presenter_;
+  std::vector<std::wstring> headings_;  // left to right
+  std::wstring no_screens_;
   std::vector<Row> rows_;
   int scroll_ = 0;  // how far the content is scrolled up
 };
