@@ -122,9 +122,11 @@ const PreviewPage& PreviewPresenter::Refresh() {
 
 void PreviewPresenter::ShowSeat(const SeatPreview& seat, DrawnTiles& drawn, PreviewRow& row) const {
   const Sentences& texts = Texts();
-  std::string status = Filled(texts.seat, seat.seat_text) + "\n";
+  std::string status = Filled(texts.seat, seat.seat_text);
+  status += '\n';
   status += seat.connected ? texts.connected : texts.not_connected;
-  status += "\n" + PollAge(seat.since_last_poll);
+  status += '\n';
+  status += PollAge(seat.since_last_poll);
   SetText(std::move(status), row.seat, row.seat_changed, drawn.fresh);
 
   ShowTile(seat.on_air, drawn.fresh, drawn.on_air, texts.nothing_shown_yet, row.on_air);
