@@ -71,8 +71,8 @@ std::string WarningText(const SeatWarning& warning, const std::string& file_name
 }
 
 // Points the tile at `shown`, which remembers what it was last given.
-void ShowTile(const std::optional<screen::ScreenState>& state, bool fresh, std::optional<screen::ScreenState>& shown,
-              const std::string& placeholder, PreviewTile& tile) {
+void ShowTile(const std::optional<screen::ScreenState>& state, bool fresh,
+              std::optional<screen::ScreenState>& shown, const std::string& placeholder, PreviewTile& tile) {
   tile.changed = fresh || shown != state;
   if (tile.changed) shown = state;
   tile.screen = shown ? &*shown : nullptr;
@@ -91,8 +91,8 @@ const PreviewHeadings& PreviewHeadingTexts() {
 }
 
 PreviewPresenter::PreviewPresenter(const ServerCore& core, ShownOnScreen on_air,
-                                   std::function<std::string()> chosen_file, FileWatch& watch, ShrinkTest shrinks,
-                                   std::function<Clock::time_point()> now)
+                                   std::function<std::string()> chosen_file, FileWatch& watch,
+                                   ShrinkTest shrinks, std::function<Clock::time_point()> now)
     : core_(core),
       on_air_(std::move(on_air)),
       chosen_file_(std::move(chosen_file)),
@@ -108,9 +108,9 @@ const PreviewPage& PreviewPresenter::Refresh() {
   }
   // The name as it is stored, GBK, in whichever folder the program lies.
   file_name_ = path.substr(path.find_last_of("\\/") + 1);
-  const std::vector<SeatPreview> seats =
-      BuildPreview(core_, on_air_, watch_.bytes() ? &table_ : nullptr, now_(),
-                   [this](const screen::LabelState& label, int screen_width) { return Shrinks(label, screen_width); });
+  const std::vector<SeatPreview> seats = BuildPreview(
+      core_, on_air_, watch_.bytes() ? &table_ : nullptr, now_(),
+      [this](const screen::LabelState& label, int screen_width) { return Shrinks(label, screen_width); });
 
   page_.rows_changed = seats.size() != page_.rows.size();
   // A row that goes is forgotten whole: one that comes later is drawn anew.

@@ -53,9 +53,9 @@ struct PreviewTile {
 
 // One seat. A later column is one more member here, made in PreviewPresenter::ShowSeat.
 struct PreviewRow {
-  std::string seat;  // the seat, its connection and its last poll, a line each
-  PreviewTile on_air;  // what its screen shows now
-  PreviewTile next;    // what the results hotkey would make it show
+  std::string seat;      // the seat, its connection and its last poll, a line each
+  PreviewTile on_air;    // what its screen shows now
+  PreviewTile next;      // what the results hotkey would make it show
   std::string warnings;  // a sentence a line; empty when its line will show as meant
   bool seat_changed = false;
   bool warnings_changed = false;
@@ -80,9 +80,10 @@ class PreviewPresenter {
  public:
   // `chosen_file` names the result file that the loading hotkey would read now; `watch` looks at
   // it. `shrinks` is the toolkit's measure of type, asked once for each text that comes back.
-  PreviewPresenter(const ServerCore& core, ShownOnScreen on_air, std::function<std::string()> chosen_file,
-                   FileWatch& watch, ShrinkTest shrinks,
-                   std::function<Clock::time_point()> now = [] { return Clock::now(); });
+  PreviewPresenter(
+      const ServerCore& core, ShownOnScreen on_air, std::function<std::string()> chosen_file,
+      FileWatch& watch, ShrinkTest shrinks,
+      std::function<Clock::time_point()> now = [] { return Clock::now(); });
 
   // Reads the file again if it changed and says what every row shows now, valid until the next
   // refresh.

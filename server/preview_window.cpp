@@ -43,7 +43,9 @@ PreviewWindow::PreviewWindow(const ServerCore& core, const OnAirLog& on_air,
       pictures_folder_(std::move(pictures_folder)),
       presenter_(
           core, [&on_air](ConnectionId id) { return on_air.Of(id); }, std::move(chosen_file), watch_,
-          [](const screen::LabelState& label, int screen_width) { return screen::CaptionShrinks(label, screen_width); }) {
+          [](const screen::LabelState& label, int screen_width) {
+            return screen::CaptionShrinks(label, screen_width);
+          }) {
   setObjectName("preview_window");
   auto* outer = new QVBoxLayout(this);
   auto* scroll = new QScrollArea(this);

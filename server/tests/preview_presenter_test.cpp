@@ -27,23 +27,27 @@ const Clock::time_point kStart{};
 const std::string kThreeLines = "Red\tRed team\t95\nBlue\tBlue team\t88\nGold\tGold team\t77\n";
 
 // The sentences in GBK, as the windows get them.
-const std::string kSeat = "\xCF\xD4\xCA\xBE\xC6\xC1 ";                               // 显示屏
-const std::string kConnected = "\xD2\xD1\xC1\xAC\xBD\xD3";                           // 已连接
-const std::string kPolledJustNow = "\xB8\xD5\xB8\xD5\xC2\xD6\xD1\xAF\xB9\xFD";       // 刚刚轮询过
-const std::string kPolledAgo = "\xC9\xCF\xB4\xCE\xC2\xD6\xD1\xAF ";                  // 上次轮询
-const std::string kSecondsAgo = " \xC3\xEB\xC7\xB0";                                 // 秒前
-const std::string kNeverPolled = "\xC9\xD0\xCE\xB4\xC2\xD6\xD1\xAF";                 // 尚未轮询
-const std::string kNothingShownYet = "\xC9\xD0\xCE\xDE\xBB\xAD\xC3\xE6";             // 尚无画面
-const std::string kLine = "\xB5\xDA ";                                               // 第
-const std::string kToSplash = "\xA3\xAC\xBD\xAB\xCF\xD4\xCA\xBE\xBF\xAA\xB3\xA1\xBB\xAD\xC3\xE6";  // ，将显示开场画面
-const std::string kNoFile = "\xBD\xE1\xB9\xFB\xCE\xC4\xBC\xFE ";                     // 结果文件
+const std::string kSeat = "\xCF\xD4\xCA\xBE\xC6\xC1 ";                          // 显示屏
+const std::string kConnected = "\xD2\xD1\xC1\xAC\xBD\xD3";                      // 已连接
+const std::string kPolledJustNow = "\xB8\xD5\xB8\xD5\xC2\xD6\xD1\xAF\xB9\xFD";  // 刚刚轮询过
+const std::string kPolledAgo = "\xC9\xCF\xB4\xCE\xC2\xD6\xD1\xAF ";             // 上次轮询
+const std::string kSecondsAgo = " \xC3\xEB\xC7\xB0";                            // 秒前
+const std::string kNeverPolled = "\xC9\xD0\xCE\xB4\xC2\xD6\xD1\xAF";            // 尚未轮询
+const std::string kNothingShownYet = "\xC9\xD0\xCE\xDE\xBB\xAD\xC3\xE6";        // 尚无画面
+const std::string kLine = "\xB5\xDA ";                                          // 第
+const std::string kToSplash =
+    "\xA3\xAC\xBD\xAB\xCF\xD4\xCA\xBE\xBF\xAA\xB3\xA1\xBB\xAD\xC3\xE6";  // ，将显示开场画面
+const std::string kNoFile = "\xBD\xE1\xB9\xFB\xCE\xC4\xBC\xFE ";         // 结果文件
 const std::string kDoesNotExist =
-    " \xB2\xBB\xB4\xE6\xD4\xDA\xA3\xAC\xC8\xC8\xBC\xFC\xBA\xF3\xBD\xAB\xCF\xD4\xCA\xBE\xBF\xAA\xB3\xA1\xBB\xAD\xC3\xE6";
-const std::string kFewerFields = " \xD0\xD0\xC9\xD9\xD3\xDA\xC8\xFD\xB8\xF6\xD7\xD6\xB6\xCE" + kToSplash;  // 行少于三个字段
+    " \xB2\xBB\xB4\xE6\xD4\xDA\xA3\xAC\xC8\xC8\xBC\xFC\xBA\xF3\xBD\xAB\xCF\xD4\xCA\xBE\xBF\xAA\xB3\xA1\xBB"
+    "\xAD\xC3\xE6";
+const std::string kFewerFields =
+    " \xD0\xD0\xC9\xD9\xD3\xDA\xC8\xFD\xB8\xF6\xD7\xD6\xB6\xCE" + kToSplash;  // 行少于三个字段
 const std::string kNoLine = "\xBD\xE1\xB9\xFB\xCE\xC4\xBC\xFE\xC3\xBB\xD3\xD0\xB5\xDA ";  // 结果文件没有第
-const std::string kLineEnd = " \xD0\xD0" + kToSplash;                                      // 行，将显示开场画面
+const std::string kLineEnd = " \xD0\xD0" + kToSplash;  // 行，将显示开场画面
 const std::string kShrinks =
-    " \xD0\xD0\xCE\xC4\xD7\xD6\xCC\xAB\xBF\xED\xA3\xAC\xC6\xC1\xC4\xBB\xBD\xAB\xCB\xF5\xD0\xA1\xCF\xD4\xCA\xBE";
+    " \xD0\xD0\xCE\xC4\xD7\xD6\xCC\xAB\xBF\xED\xA3\xAC\xC6\xC1\xC4\xBB\xBD\xAB\xCB\xF5\xD0\xA1\xCF\xD4\xCA"
+    "\xBE";
 const std::string kNotGbk = " \xD0\xD0\xBA\xAC\xD3\xD0\xB2\xBB\xCA\xC7 GBK \xB5\xC4\xD7\xD6\xBD\xDA";
 
 // A result file that changes when the test says so, and says so only then, as the watch on disk.
@@ -87,7 +91,10 @@ class PresenterTest : public testing::Test {
   int measured_ = 0;  // how often type was measured
   // A stand-in for the font's measure: every byte half as wide as the font is high.
   PreviewPresenter presenter_{
-      core_, [this](ConnectionId id) { return on_air_.Of(id); }, [this] { return chosen_; }, file_,
+      core_,
+      [this](ConnectionId id) { return on_air_.Of(id); },
+      [this] { return chosen_; },
+      file_,
       [this](const screen::LabelState& label, int screen_width) {
         ++measured_;
         return static_cast<int>(label.caption.size()) * std::abs(label.box.font_height) / 2 > screen_width;
@@ -151,18 +158,18 @@ TEST_P(WarningTextTest, WarningColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sentences, WarningTextTest,
-    testing::Values(
-        WarningCase{"none", "/srv/show/scoreboard-result1.txt", kThreeLines, '2', ""},
-        WarningCase{"no file, by its name alone", "/srv/show/scoreboard-result1.txt", std::nullopt, '1',
-                    kNoFile + "scoreboard-result1.txt" + kDoesNotExist},
-        WarningCase{"no file in a Windows folder", "C:\\\xC8\xFC\xB3\xA1\\scoreboard-result2.txt", std::nullopt,
-                    '1', kNoFile + "scoreboard-result2.txt" + kDoesNotExist},
-        WarningCase{"two fields", "r.txt", "Red\tRed team\t95\nBlue\t88\n", '2', kLine + "2" + kFewerFields},
-        WarningCase{"beyond the last line", "r.txt", kThreeLines, '5', kNoLine + "5" + kLineEnd},
-        WarningCase{"too wide", "r.txt", "Red\tThe red team of the northern district\t95\n", '1',
-                    kLine + "1" + kShrinks},
-        WarningCase{"two faults, a line each", "r.txt", "Red\xFF\t95\n", '1',
-                    kLine + "1" + kFewerFields + "\n" + kLine + "1" + kNotGbk}),
+    testing::Values(WarningCase{"none", "/srv/show/scoreboard-result1.txt", kThreeLines, '2', ""},
+                    WarningCase{"no file, by its name alone", "/srv/show/scoreboard-result1.txt",
+                                std::nullopt, '1', kNoFile + "scoreboard-result1.txt" + kDoesNotExist},
+                    WarningCase{"no file in a Windows folder", "C:\\\xC8\xFC\xB3\xA1\\scoreboard-result2.txt",
+                                std::nullopt, '1', kNoFile + "scoreboard-result2.txt" + kDoesNotExist},
+                    WarningCase{"two fields", "r.txt", "Red\tRed team\t95\nBlue\t88\n", '2',
+                                kLine + "2" + kFewerFields},
+                    WarningCase{"beyond the last line", "r.txt", kThreeLines, '5', kNoLine + "5" + kLineEnd},
+                    WarningCase{"too wide", "r.txt", "Red\tThe red team of the northern district\t95\n", '1',
+                                kLine + "1" + kShrinks},
+                    WarningCase{"two faults, a line each", "r.txt", "Red\xFF\t95\n", '1',
+                                kLine + "1" + kFewerFields + "\n" + kLine + "1" + kNotGbk}),
     CaseName<WarningCase>);
 
 std::string NextUnitName(const PreviewRow& row) {
@@ -273,7 +280,7 @@ TEST_F(PresenterTest, TypeIsMeasuredOncePerText) {
 
 TEST(PreviewHeadingsTest, InGbk) {
   const PreviewHeadings& headings = PreviewHeadingTexts();
-  EXPECT_EQ(headings.seat, "\xCF\xD4\xCA\xBE\xC6\xC1");                    // 显示屏
+  EXPECT_EQ(headings.seat, "\xCF\xD4\xCA\xBE\xC6\xC1");                          // 显示屏
   EXPECT_EQ(headings.next, "\xB0\xB4\xBD\xE1\xB9\xFB\xC8\xC8\xBC\xFC\xBA\xF3");  // 按结果热键后
 }
 

@@ -71,7 +71,9 @@ PreviewWindow::PreviewWindow(HWND owner, const std::string& title, const ServerC
     : pictures_folder_(std::move(pictures_folder)),
       presenter_(
           core, [&on_air](ConnectionId id) { return on_air.Of(id); }, std::move(chosen_file), watch_,
-          [](const screen::LabelState& label, int screen_width) { return win::CaptionShrinks(label, screen_width); }) {
+          [](const screen::LabelState& label, int screen_width) {
+            return win::CaptionShrinks(label, screen_width);
+          }) {
   // The pictures are decoded by the Windows Imaging Component, which lives in COM.
   com_initialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   static const bool registered = [] {
