@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -434,6 +435,29 @@ TEST_F(ServerProgram, OnlyALeftDoubleClickOnTheListSendsTheRosterAgain) {
   // One roster only: the right and middle double-clicks, handled before the left one, sent none.
   EXPECT_EQ(RosterSeats(a.ReceiveExactly(RosterLength({"1"}), 10s)), (std::vector<std::string>{"1"}));
   EXPECT_EQ(a.Receive(500ms), "");
+}
+
+// A result file of a few very long lines: the window shows a part of it, and the screens' polls
+// keep their answers in time while it does.
+TEST_F(ServerProgram, PollsAreAnsweredInTimeAfterLoadingAFileOfHugeLines) {
+  std::string file;
+  for (int seat = 1; seat <= 5; ++seat) {
+    const std::string n = std::to_string(seat);
+    const std::string fields = "Unit" + n + "\tU" + n + "\t" + n + "0\t";
+    file += fields + std::string(100000 - fields.size() - 2, 'x') + "\r\n";
+  }
+  WriteResults(file);
+  StartServer();
+  RawPeer peer = Connect();
+  Register(peer, "2", {"2"});
+  const std::string answer = kPoll + "2\x0FU2,20";
+  ASSERT_TRUE(PressAndPoll(kLoadKeys, peer, "2", answer));
+  for (int i = 0; i < 10; ++i) {
+    const auto sent = std::chrono::steady_clock::now();
+    peer.Send(Msg(kPoll, "2"));
+    ASSERT_EQ(peer.ReceiveExactly(answer.size(), 2s), answer) << "poll " << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 500ms) << "poll " << i;
+  }
 }
 
 // The command line is answered before any display is needed.
