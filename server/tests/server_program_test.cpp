@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "program_under_test.h"
@@ -450,14 +451,27 @@ TEST_F(ServerProgram, PollsAreAnsweredInTimeAfterLoadingAFileOfHugeLines) {
   StartServer();
   RawPeer peer = Connect();
   Register(peer, "2", {"2"});
+  ASSERT_TRUE(PressAndPoll(kClearKeys, peer, "2", Splash('2')));
+
+  // A press takes its time under Wine: the polls go on meanwhile, as a screen's do, and each
+  // must be answered, before the load, while it happens and after it.
+  std::thread press([this] { Press(kLoadKeys); });
   const std::string answer = kPoll + "2\x0FU2,20";
-  ASSERT_TRUE(PressAndPoll(kLoadKeys, peer, "2", answer));
-  for (int i = 0; i < 10; ++i) {
-    const auto sent = std::chrono::steady_clock::now();
+  int answered_after_load = 0;
+  const auto give_up = std::chrono::steady_clock::now() + 30s;
+  while (answered_after_load < 10 && std::chrono::steady_clock::now() < give_up) {
     peer.Send(Msg(kPoll, "2"));
-    ASSERT_EQ(peer.ReceiveExactly(answer.size(), 2s), answer) << "poll " << i;
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 500ms) << "poll " << i;
+    const std::string got = peer.Receive(500ms, 50ms);
+    if (got.empty()) {
+      ADD_FAILURE() << "a poll went unanswered for 500 ms, " << answered_after_load
+                    << " answered from the loaded table before it";
+      break;
+    }
+    if (got.ends_with(answer)) ++answered_after_load;
+    std::this_thread::sleep_for(100ms);
   }
+  press.join();
+  EXPECT_EQ(answered_after_load, 10);
 }
 
 // The command line is answered before any display is needed.

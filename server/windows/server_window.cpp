@@ -210,9 +210,9 @@ void ServerWindow::ShowSeatLines(const std::vector<std::string>& lines) {
 void ServerWindow::ShowResultTable(const std::string& text) {
   // An edit control breaks lines at CR LF only.
   std::string shown;
-  for (const char c : text) {
-    if (c == '\n') shown += '\r';
-    shown += c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) shown += '\r';
+    shown += text[i];
   }
   SetWindowTextA(result_table_view_, shown.c_str());
 }
