@@ -4,17 +4,16 @@
 #include <QMessageBox>
 
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "command_line_answer.h"
+#include "display.h"
+#include "server/command_line_answer.h"
+#include "server/server_window.h"
 #include "server_options.h"
-#include "server_window.h"
 #include "single_instance.h"
 
 namespace {
@@ -32,17 +31,6 @@ class ServerApplication : public QApplication {
   }
 };
 
-// Qt ends the process when its X display cannot be opened; this asks first. Platforms other
-// than X11 (offscreen, for instance) need no display.
-bool DisplayReachable() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0) return true;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool reachable = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return reachable;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,14 +41,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
                  server::UsageText().c_str());
     // Started from a desktop, nobody reads the terminal: the usage goes in a box as well.
-    if (!isatty(STDERR_FILENO) && DisplayReachable()) {
+    std::string no_display;
+    if (!isatty(STDERR_FILENO) && platform::DisplayReachable(no_display)) {
       QApplication app(argc, argv);
       QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"),
                             QString::fromStdString(command_line.error + "\n\n" + server::UsageText()));
     }
     return 2;
   }
-  if (!DisplayReachable()) {
+  // Qt ends the process when its display cannot be opened; this asks first. The server's own
+  // wording of the message stays as its users know it.
+  if (std::string no_display; !platform::DisplayReachable(no_display)) {
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "scoreboard-server: cannot open the display %s\n",
                  display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");

@@ -1,5 +1,6 @@
-// The server window over the server core: controls, listener, sockets, tray icon and hotkeys.
-#include "server_window.h"
+// The server window on Linux over the server session: controls, listener, sockets, tray icon and
+// hotkeys.
+#include "server/server_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,24 +18,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTcpSocket>
-
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <charconv>
-#include <cstdio>
-#include <stdexcept>
 
 #include "gbk_text.h"
 #include "handler_guard.h"
 #include "pictures.h"
-#include "preview_window.h"
-#include "result_file.h"
-#include "server_texts.h"
-#include "tcp_keepalive.h"
-#include "tray_icon.h"
-#include "unscramble.h"
+#include "server/preview_window.h"
+#include "server/tray_icon.h"
 #include "window_settings.h"
 
 namespace server {
@@ -43,8 +32,12 @@ namespace {
 // The row that the preview button adds below the other controls.
 constexpr int kPreviewRow = 26;
 
-QString Shown(const char* stored) {
-  return platform::FromGbk(Plain(stored));
+QString Shown(const std::string& gbk) {
+  return platform::FromGbk(gbk);
+}
+
+std::string ProgramFolder() {
+  return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
 }
 
 // Failures inside a handler are absorbed: the handler ends where it failed, nothing is shown,
@@ -71,25 +64,17 @@ QFrame* LoweredPanel(QWidget* parent) {
 
 }  // namespace
 
-ServerWindow::ServerWindow()
-    : core_(Plain(server_texts::kSeatLinePrefix), Plain(server_texts::kSeatLineSeparator)) {
+ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
   CreateControls();
-  Guarded([this] {
-    SetTexts();
-    port_ = ServerPort();
-    RegisterHotKeys();
-  });
+  Guarded([this] { session_.Start(); });
   silence_timer_.setInterval(kSilenceCheckInterval);
-  QObject::connect(&silence_timer_, &QTimer::timeout, this, [this] { Guarded([this] { CheckSilence(); }); });
+  QObject::connect(&silence_timer_, &QTimer::timeout, this,
+                   [this] { Guarded([this] { session_.SilenceTimerFired(); }); });
   silence_timer_.start();
 }
 
 ServerWindow::~ServerWindow() {
-  Guarded([this] {
-    if (!hotkeys_) return;
-    hotkeys_->Unregister(splash_atom_);
-    hotkeys_->Unregister(results_atom_);
-  });
+  Guarded([this] { session_.End(); });
 }
 
 void ServerWindow::CreateControls() {
@@ -136,7 +121,7 @@ void ServerWindow::CreateControls() {
   listen_button_->setGeometry(10, 78, 64, 25);
   listen_button_->setIcon(ListenButtonPicture());
   QObject::connect(listen_button_, &QPushButton::clicked, this,
-                   [this] { Guarded([this] { ToggleListening(); }); });
+                   [this] { Guarded([this] { session_.ListenButtonClicked(); }); });
 
   close_button_ = new QPushButton(controls_panel_);
   close_button_->setGeometry(108, 78, 64, 25);
@@ -158,11 +143,14 @@ void ServerWindow::CreateControls() {
   short_name_radio_->setGeometry(57, 14, 48, 17);
   score_only_radio_ = new QRadioButton(text_choice_group_);
   score_only_radio_->setGeometry(111, 14, 113, 17);
-  short_name_radio_->setChecked(true);
-  for (QRadioButton* radio : {unit_name_radio_, short_name_radio_, score_only_radio_})
-    QObject::connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) Guarded([this] { OnTextChoiceChanged(); });
+  const auto on_text_choice = [this](QRadioButton* radio, ResultTextChoice choice) {
+    QObject::connect(radio, &QRadioButton::toggled, this, [this, choice](bool on) {
+      if (on) Guarded([this, choice] { session_.TextChoiceClicked(choice); });
     });
+  };
+  on_text_choice(unit_name_radio_, ResultTextChoice::UnitName);
+  on_text_choice(short_name_radio_, ResultTextChoice::SecondName);
+  on_text_choice(score_only_radio_, ResultTextChoice::ScoreOnly);
 
   file_choice_group_ = new QGroupBox(controls_panel_);
   file_choice_group_->setGeometry(1, 37, 178, 36);
@@ -170,9 +158,22 @@ void ServerWindow::CreateControls() {
   first_file_radio_->setGeometry(18, 14, 49, 17);
   second_file_radio_ = new QRadioButton(file_choice_group_);
   second_file_radio_->setGeometry(111, 14, 49, 17);
-  first_file_radio_->setChecked(true);
+  const auto on_file_choice = [this](QRadioButton* radio, ResultFileChoice file) {
+    QObject::connect(radio, &QRadioButton::toggled, this, [this, file](bool on) {
+      if (on) Guarded([this, file] { session_.FileChoiceClicked(file); });
+    });
+  };
+  on_file_choice(first_file_radio_, ResultFileChoice::First);
+  on_file_choice(second_file_radio_, ResultFileChoice::Second);
 
-  listener_ = std::make_unique<Listener>([this](int fd) { Guarded([this, fd] { TakeConnection(fd); }); });
+  connections_ = std::make_unique<TcpConnections>(
+      this, TcpConnections::Handlers{
+                [this](ConnectionId id) { Guarded([this, id] { session_.Accepted(id); }); },
+                [this](ConnectionId id, std::string_view bytes) { Guarded([&] { session_.Received(id, bytes); }); },
+                [this](ConnectionId id) { Guarded([this, id] { session_.PeerClosed(id); }); },
+                [this](ConnectionId id) { Guarded([this, id] { session_.Failed(id); }); },
+            });
+  listener_ = std::make_unique<Listener>([this](int fd) { Guarded([this, fd] { connections_->Take(fd); }); });
 
   tray_menu_ = new QMenu(this);
   preview_action_ = tray_menu_->addAction(QString());
@@ -184,30 +185,86 @@ void ServerWindow::CreateControls() {
   tray_ = std::make_unique<TrayIcon>(TrayIcons(), tray_menu_, [this] { RestoreFromTray(); });
 }
 
-void ServerWindow::SetTexts() {
-  setWindowTitle(Shown(server_texts::kWindowTitle));
+void ServerWindow::SetCaptions(const ServerCaptions& captions) {
+  setWindowTitle(Shown(captions.window_title));
   QCoreApplication::setApplicationName(windowTitle());
-  screens_title_->setText(Shown(server_texts::kScreensListTitle));
-  text_choice_group_->setTitle(Shown(server_texts::kTextChoiceTitle));
-  file_choice_group_->setTitle(Shown(server_texts::kFileChoiceTitle));
-  unit_name_radio_->setText(Shown(server_texts::kUnitNameChoice));
-  short_name_radio_->setText(Shown(server_texts::kShortNameChoice));
-  score_only_radio_->setText(Shown(server_texts::kScoreOnlyChoice));
-  first_file_radio_->setText(Shown(server_texts::kFirstFileChoice));
-  second_file_radio_->setText(Shown(server_texts::kSecondFileChoice));
-  listen_button_->setText(Shown(server_texts::kListenButtonFirstCaption));
-  close_button_->setText(Shown(server_texts::kCloseButtonCaption));
-  preview_button_->setText(Shown(server_texts::kPreviewButtonCaption));
+  screens_title_->setText(Shown(captions.screens_title));
+  text_choice_group_->setTitle(Shown(captions.text_choice_title));
+  file_choice_group_->setTitle(Shown(captions.file_choice_title));
+  unit_name_radio_->setText(Shown(captions.unit_name_choice));
+  short_name_radio_->setText(Shown(captions.short_name_choice));
+  score_only_radio_->setText(Shown(captions.score_only_choice));
+  first_file_radio_->setText(Shown(captions.first_file_choice));
+  second_file_radio_->setText(Shown(captions.second_file_choice));
+  listen_button_->setText(Shown(captions.listen_button));
+  close_button_->setText(Shown(captions.close_button));
+  preview_button_->setText(Shown(captions.preview_button));
   preview_action_->setText(preview_button_->text());
+  preview_title_ = Shown(captions.preview_window_title);
 }
 
-void ServerWindow::RegisterHotKeys() {
-  hotkeys_ = platform::CreateHotKeyRegistrar(
-      [this](platform::HotKeyAtom atom) { Guarded([this, atom] { OnHotKey(atom); }); });
-  splash_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(server_texts::kSplashHotKeyShortCut),
-                                            Plain(server_texts::kSplashHotKeyName));
-  results_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(server_texts::kResultsHotKeyShortCut),
-                                             Plain(server_texts::kResultsHotKeyName));
+void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
+  switch (text) {
+    case ResultTextChoice::UnitName:
+      unit_name_radio_->setChecked(true);
+      break;
+    case ResultTextChoice::SecondName:
+      short_name_radio_->setChecked(true);
+      break;
+    case ResultTextChoice::ScoreOnly:
+      score_only_radio_->setChecked(true);
+      break;
+  }
+  (file == ResultFileChoice::First ? first_file_radio_ : second_file_radio_)->setChecked(true);
+}
+
+void ServerWindow::SetListenCaption(const std::string& text) {
+  listen_button_->setText(Shown(text));
+}
+
+void ServerWindow::ShowStatus(const std::string& text) {
+  status_bar_->showMessage(Shown(text));
+}
+
+void ServerWindow::ShowListening(bool listening) {
+  tray_->SetAnimate(listening);
+  if (!listening) tray_->SetIconIndex(1);
+}
+
+void ServerWindow::ShowSeatLines(const std::vector<std::string>& lines) {
+  screens_list_->clear();
+  for (const std::string& line : lines) screens_list_->addItem(Shown(line));
+}
+
+void ServerWindow::ShowResultTable(const std::string& text) {
+  result_table_view_->setPlainText(Shown(text));
+}
+
+bool ServerWindow::Listen(std::uint16_t port, int backlog) {
+  return listener_->Listen(port, backlog);
+}
+
+void ServerWindow::StopListening() {
+  listener_->Close();
+}
+
+void ServerWindow::Send(ConnectionId id, std::string_view bytes) {
+  connections_->Send(id, bytes, kMaxUnsentBytes);
+}
+
+void ServerWindow::Drop(ConnectionId id) {
+  connections_->Drop(id);
+}
+
+platform::HotKeyAtom ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
+  if (!hotkeys_)
+    hotkeys_ = platform::CreateHotKeyRegistrar(
+        [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
+  return platform::RegisterShortCut(*hotkeys_, shortcut_text, name);
+}
+
+void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
+  if (hotkeys_) hotkeys_->Unregister(atom);
 }
 
 void ServerWindow::showEvent(QShowEvent* event) {
@@ -218,41 +275,11 @@ void ServerWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;
-  Guarded([this] { StartListening(); });  // the program listens from the start
-}
-
-void ServerWindow::ToggleListening() {
-  if (listener_->IsListening())
-    StopListening();
-  else
-    StartListening();
-}
-
-void ServerWindow::StartListening() {
-  // A port that is taken leaves everything as it was; a later click tries again.
-  if (!listener_->Listen(port_, kListenBacklog)) return;
-  status_bar_->showMessage(Shown(server_texts::kListeningStatus));
-  listen_button_->setText(Shown(server_texts::kListenButtonStopCaption));
-  tray_->SetAnimate(true);
-}
-
-void ServerWindow::StopListening() {
-  listener_->Close();
-  Apply(core_.Stop());
-  while (!sockets_.empty()) DropSocket(sockets_.begin()->first);
-  result_table_view_->clear();
-  status_bar_->showMessage(Shown(server_texts::kStoppedStatus));
-  listen_button_->setText(Shown(server_texts::kListenButtonStartCaption));
-  tray_->SetAnimate(false);
-  tray_->SetIconIndex(1);
+  Guarded([this] { session_.FirstShown(); });
 }
 
 void ServerWindow::closeEvent(QCloseEvent* event) {
-  Guarded([this] {
-    if (!listener_->IsListening()) return;
-    listener_->Close();
-    Apply(core_.Stop());
-  });
+  Guarded([this] { session_.Close(); });
   event->accept();
   // The window may be hidden in the tray, where closing it would not end the program by itself.
   QCoreApplication::quit();
@@ -277,37 +304,16 @@ bool ServerWindow::eventFilter(QObject* watched, QEvent* event) {
   if (screens_list_ != nullptr && watched == screens_list_->viewport() &&
       event->type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-    Guarded([this] { Apply(core_.ResendRoster()); });
+    Guarded([this] { session_.SeatListDoubleClicked(); });
   return QWidget::eventFilter(watched, event);
-}
-
-void ServerWindow::OnHotKey(platform::HotKeyAtom atom) {
-  if (atom == splash_atom_) {
-    Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kSplashHotKeyMode)), std::nullopt));
-    result_table_view_->clear();
-  }
-  if (atom == results_atom_) {
-    Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)), ReadChosenResultFile()));
-    result_table_view_->setPlainText(platform::FromGbk(core_.result_table().text()));
-  }
-}
-
-std::string ServerWindow::ChosenResultFilePath() const {
-  const std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-  return server::ChosenResultFilePath(folder, first_file_radio_->isChecked());
-}
-
-std::optional<std::string> ServerWindow::ReadChosenResultFile() const {
-  const std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-  return server::ReadChosenResultFile(folder, first_file_radio_->isChecked());
 }
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
     preview_ = new PreviewWindow(
-        core_, on_air_, [this] { return ChosenResultFilePath(); },
+        session_.core(), session_.on_air(), [this] { return session_.ChosenResultFilePath(); },
         QCoreApplication::applicationDirPath() + "/", this);
-    preview_->setWindowTitle(Shown(server_texts::kPreviewWindowTitle));
+    preview_->setWindowTitle(preview_title_);
     // Beside this window, which stays on top, where there is room for it.
     if (frameGeometry().left() > preview_->width() + 16)
       preview_->move(frameGeometry().left() - preview_->width() - 16, y());
@@ -315,116 +321,6 @@ void ServerWindow::ShowPreview() {
   preview_->show();
   preview_->raise();
   preview_->activateWindow();
-}
-
-ResultTextChoice ServerWindow::TextChoice() const {
-  if (unit_name_radio_->isChecked()) return ResultTextChoice::UnitName;
-  if (score_only_radio_->isChecked()) return ResultTextChoice::ScoreOnly;
-  return ResultTextChoice::SecondName;
-}
-
-void ServerWindow::OnTextChoiceChanged() {
-  Apply(core_.ChoiceChanged(TextChoice()));
-}
-
-void ServerWindow::TakeConnection(int fd) {
-  auto* socket = new QTcpSocket(this);
-  if (!socket->setSocketDescriptor(fd)) {
-    ::close(fd);
-    delete socket;
-    return;
-  }
-  const auto id = static_cast<ConnectionId>(fd);
-  // A descriptor is reused only after its connection is gone; a socket still filed under it
-  // belongs to that old connection.
-  DropSocket(id);
-  on_air_.Forget(id);
-  sockets_[id] = socket;
-  platform::EnableKeepAlive(fd);
-  QObject::connect(socket, &QTcpSocket::readyRead, this,
-                   [this, id] { Guarded([this, id] { ReadFrom(id); }); });
-  QObject::connect(socket, &QTcpSocket::disconnected, this,
-                   [this, id] { Guarded([this, id] { OnPeerClosed(id); }); });
-  QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError error) {
-    Guarded([this, id, error] { OnConnectionError(id, error); });
-  });
-  Apply(core_.Connected(id, Clock::now()));
-}
-
-void ServerWindow::ReadFrom(ConnectionId id) {
-  const auto found = sockets_.find(id);
-  if (found == sockets_.end()) return;
-  const QByteArray bytes = found->second->readAll();
-  Apply(core_.Received(id, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                       Clock::now()));
-}
-
-void ServerWindow::OnPeerClosed(ConnectionId id) {
-  DropSocket(id);
-  Apply(core_.Closed(id));
-}
-
-void ServerWindow::OnConnectionError(ConnectionId id, QAbstractSocket::SocketError error) {
-  // A peer that closes is reported as an error too; its disconnect handling follows.
-  if (error == QAbstractSocket::RemoteHostClosedError) return;
-  Apply(core_.Failed(id));
-  DropSocket(id);
-}
-
-void ServerWindow::CheckSilence() {
-  Apply(core_.Tick(Clock::now()));
-}
-
-void ServerWindow::Apply(const Effects& effects) {
-  on_air_.Record(effects);
-  bool seats_changed = false;
-  for (const Effect& effect : effects) {
-    switch (effect.kind) {
-      case Effect::Kind::Send:
-        SendTo(effect.connection, effect.bytes);
-        break;
-      case Effect::Kind::Close:
-        DropSocket(effect.connection);
-        break;
-      case Effect::Kind::SeatsChanged:
-        seats_changed = true;
-        break;
-    }
-  }
-  if (seats_changed) ShowSeatLines();
-}
-
-void ServerWindow::DropSocket(ConnectionId id) {
-  const auto found = sockets_.find(id);
-  if (found == sockets_.end()) return;
-  QTcpSocket* socket = found->second;
-  sockets_.erase(found);
-  socket->disconnect(this);
-  socket->abort();
-  socket->deleteLater();
-}
-
-void ServerWindow::ShowSeatLines() {
-  screens_list_->clear();
-  for (const std::string& line : core_.seat_lines()) screens_list_->addItem(platform::FromGbk(line));
-}
-
-void ServerWindow::SendTo(ConnectionId id, std::string_view bytes) {
-  const auto found = sockets_.find(id);
-  if (found == sockets_.end()) return;
-  QTcpSocket* socket = found->second;
-  if (socket->bytesToWrite() > kMaxUnsentBytes) return;
-  // Straight onto the connection, in one send, when nothing waits ahead of it: left to the
-  // socket's write notifier, every reply would wait for another pass of the event loop. What
-  // does not go out now (a full or failing connection) is queued as before, and the socket's own
-  // events report any failure later, so no handler runs from inside this one.
-  std::size_t sent = 0;
-  if (socket->bytesToWrite() == 0) {
-    const ssize_t n = ::send(static_cast<int>(socket->socketDescriptor()), bytes.data(), bytes.size(),
-                             MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) sent = static_cast<std::size_t>(n);
-  }
-  if (sent < bytes.size()) socket->write(bytes.data() + sent, static_cast<qint64>(bytes.size() - sent));
 }
 
 }  // namespace server

@@ -1,6 +1,6 @@
-// The server window: the list of connected screens, the name and result-file choices, the
-// listener, the tray icon and the two global hotkeys. It maps sockets to connection ids, feeds
-// their events to the server core and carries out what the core returns.
+// The server window on Linux: the list of connected screens, the name and result-file choices,
+// the listener, the tray icon and the two global hotkeys, with Qt widgets. It hands its events to
+// the server session and carries out what the session asks.
 #pragma once
 
 #include <QAbstractSocket>
@@ -13,8 +13,8 @@
 
 #include "hotkeys.h"
 #include "listener.h"
-#include "on_air.h"
-#include "server_core.h"
+#include "server_session.h"
+#include "tcp_connections.h"
 
 class QFrame;
 class QGroupBox;
@@ -26,14 +26,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class QTcpSocket;
 
 namespace server {
 
 class PreviewWindow;
 class TrayIcon;
 
-class ServerWindow : public QWidget {
+class ServerWindow : public QWidget, private ServerView, private ServerSockets, private ServerHotKeys {
  public:
   ServerWindow();
   ~ServerWindow() override;
@@ -46,30 +45,25 @@ class ServerWindow : public QWidget {
 
  private:
   void CreateControls();
-  void SetTexts();
-  void RegisterHotKeys();
-  void ToggleListening();
-  void StartListening();
-  void StopListening();
-  void OnHotKey(platform::HotKeyAtom atom);
-  void OnTextChoiceChanged();
   void RestoreFromTray();
-
-  void TakeConnection(int fd);
-  void ReadFrom(ConnectionId id);
-  void OnPeerClosed(ConnectionId id);
-  void OnConnectionError(ConnectionId id, QAbstractSocket::SocketError error);
-  void CheckSilence();
-
-  void Apply(const Effects& effects);
-  void SendTo(ConnectionId id, std::string_view bytes);
-  // Drops the socket without any further event from it.
-  void DropSocket(ConnectionId id);
-  void ShowSeatLines();
-  ResultTextChoice TextChoice() const;
-  std::optional<std::string> ReadChosenResultFile() const;
-  std::string ChosenResultFilePath() const;
   void ShowPreview();
+
+  // ServerView
+  void SetCaptions(const ServerCaptions& captions) override;
+  void SelectChoices(ResultTextChoice text, ResultFileChoice file) override;
+  void SetListenCaption(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
+  void ShowListening(bool listening) override;
+  void ShowSeatLines(const std::vector<std::string>& lines) override;
+  void ShowResultTable(const std::string& text) override;
+  // ServerSockets
+  bool Listen(std::uint16_t port, int backlog) override;
+  void StopListening() override;
+  void Send(ConnectionId id, std::string_view bytes) override;
+  void Drop(ConnectionId id) override;
+  // ServerHotKeys
+  platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
+  void UnregisterHotKey(platform::HotKeyAtom atom) override;
 
   QStatusBar* status_bar_ = nullptr;
   QFrame* body_panel_ = nullptr;
@@ -93,15 +87,12 @@ class ServerWindow : public QWidget {
   PreviewWindow* preview_ = nullptr;  // made when first opened
   std::unique_ptr<TrayIcon> tray_;
 
-  ServerCore core_;
-  OnAirLog on_air_;  // what every screen was last sent, for the preview
-  std::map<ConnectionId, QTcpSocket*> sockets_;
-  QTimer silence_timer_;
-  quint16 port_ = 0;
-  bool shown_once_ = false;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
-  platform::HotKeyAtom splash_atom_ = 0;
-  platform::HotKeyAtom results_atom_ = 0;
+  std::unique_ptr<TcpConnections> connections_;
+  QTimer silence_timer_;
+  bool shown_once_ = false;
+  QString preview_title_;
+  ServerSession session_;
 };
 
 }  // namespace server

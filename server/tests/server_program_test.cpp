@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "program_under_test.h"
@@ -434,6 +436,42 @@ TEST_F(ServerProgram, OnlyALeftDoubleClickOnTheListSendsTheRosterAgain) {
   // One roster only: the right and middle double-clicks, handled before the left one, sent none.
   EXPECT_EQ(RosterSeats(a.ReceiveExactly(RosterLength({"1"}), 10s)), (std::vector<std::string>{"1"}));
   EXPECT_EQ(a.Receive(500ms), "");
+}
+
+// A result file of a few very long lines: the window shows a part of it, and the screens' polls
+// keep their answers in time while it does.
+TEST_F(ServerProgram, PollsAreAnsweredInTimeAfterLoadingAFileOfHugeLines) {
+  std::string file;
+  for (int seat = 1; seat <= 5; ++seat) {
+    const std::string n = std::to_string(seat);
+    const std::string fields = "Unit" + n + "\tU" + n + "\t" + n + "0\t";
+    file += fields + std::string(100000 - fields.size() - 2, 'x') + "\r\n";
+  }
+  WriteResults(file);
+  StartServer();
+  RawPeer peer = Connect();
+  Register(peer, "2", {"2"});
+  ASSERT_TRUE(PressAndPoll(kClearKeys, peer, "2", Splash('2')));
+
+  // A press takes its time under Wine: the polls go on meanwhile, as a screen's do, and each
+  // must be answered, before the load, while it happens and after it.
+  std::thread press([this] { Press(kLoadKeys); });
+  const std::string answer = kPoll + "2\x0FU2,20";
+  int answered_after_load = 0;
+  const auto give_up = std::chrono::steady_clock::now() + 30s;
+  while (answered_after_load < 10 && std::chrono::steady_clock::now() < give_up) {
+    peer.Send(Msg(kPoll, "2"));
+    const std::string got = peer.Receive(500ms, 50ms);
+    if (got.empty()) {
+      ADD_FAILURE() << "a poll went unanswered for 500 ms, " << answered_after_load
+                    << " answered from the loaded table before it";
+      break;
+    }
+    if (got.ends_with(answer)) ++answered_after_load;
+    std::this_thread::sleep_for(100ms);
+  }
+  press.join();
+  EXPECT_EQ(answered_after_load, 10);
 }
 
 // The command line is answered before any display is needed.

@@ -1,6 +1,9 @@
+// The server's sockets on Windows, over WSAAsyncSelect.
 #include "async_sockets.h"
 
 #include <ws2tcpip.h>
+
+#include "tcp_keepalive.h"
 
 namespace server {
 
@@ -78,6 +81,7 @@ void AsyncSockets::AcceptWaiting() {
     // A socket number is reused only after its connection is gone.
     if (connections_.contains(socket)) connections_.erase(socket);
     connections_.emplace(socket, std::string());
+    platform::EnableKeepAlive(static_cast<std::intptr_t>(socket));
     WSAAsyncSelect(socket, window_, message_, FD_READ | FD_WRITE | FD_CLOSE);
     handlers_.accepted(socket);
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line_answer.h"
+#include "server/command_line_answer.h"
 #include "program_path.h"
-#include "server_window.h"
+#include "server/windows/server_window.h"
 #include "single_instance.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {

@@ -1,5 +1,5 @@
-// The server window on Windows over the server core: controls, sockets, tray icon and hotkeys.
-#include "server_window.h"
+// The server window on Windows over the server session: controls, sockets, tray icon and hotkeys.
+#include "server/windows/server_window.h"
 
 #include <commctrl.h>
 
@@ -7,8 +7,6 @@
 #include <string_view>
 
 #include "handler_guard.h"
-#include "server_texts.h"
-#include "tcp_keepalive.h"
 #include "tray_pictures.h"
 #include "window_settings.h"
 
@@ -59,8 +57,7 @@ HINSTANCE ThisProgram() {
 
 }  // namespace
 
-ServerWindow::ServerWindow()
-    : core_(Plain(server_texts::kSeatLinePrefix), Plain(server_texts::kSeatLineSeparator)) {
+ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = &WindowProc;
@@ -80,21 +77,13 @@ ServerWindow::ServerWindow()
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             ThisProgram(), this);
   CreateControls();
-  Guarded([this] {
-    SetTexts();
-    port_ = ServerPort();
-    RegisterHotKeys();
-  });
+  Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
 }
 
 ServerWindow::~ServerWindow() {
-  Guarded([this] {
-    if (!hotkeys_) return;
-    hotkeys_->Unregister(splash_atom_);
-    hotkeys_->Unregister(results_atom_);
-  });
+  Guarded([this] { session_.End(); });
   preview_.reset();
   tray_.reset();
   sockets_.reset();
@@ -148,8 +137,6 @@ void ServerWindow::CreateControls() {
   close_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 109, 406, 64, 25, kCloseButton);
   preview_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 11, 406 + kPreviewRow, 162,
                           25, kPreviewButton);
-  SendMessageA(short_name_radio_, BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageA(first_file_radio_, BM_SETCHECK, BST_CHECKED, 0);
   // Each child is created under the ones before it: the groups go below the buttons they hold.
   for (HWND below : {text_choice_group_, file_choice_group_})
     SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -157,19 +144,12 @@ void ServerWindow::CreateControls() {
   sockets_ = std::make_unique<AsyncSockets>(
       window_, kSocketMessage,
       AsyncSockets::Handlers{
-          [this](SOCKET socket) {
-            Guarded([this, socket] {
-              platform::EnableKeepAlive(static_cast<std::intptr_t>(socket));
-              // A socket handle is reused only after its connection is gone.
-              on_air_.Forget(static_cast<ConnectionId>(socket));
-              Apply(core_.Connected(static_cast<ConnectionId>(socket), Clock::now()));
-            });
-          },
+          [this](SOCKET socket) { Guarded([&] { session_.Accepted(static_cast<ConnectionId>(socket)); }); },
           [this](SOCKET socket, std::string_view bytes) {
-            Guarded([&] { Apply(core_.Received(static_cast<ConnectionId>(socket), bytes, Clock::now())); });
+            Guarded([&] { session_.Received(static_cast<ConnectionId>(socket), bytes); });
           },
-          [this](SOCKET socket) { Guarded([&] { Apply(core_.Closed(static_cast<ConnectionId>(socket))); }); },
-          [this](SOCKET socket) { Guarded([&] { Apply(core_.Failed(static_cast<ConnectionId>(socket))); }); },
+          [this](SOCKET socket) { Guarded([&] { session_.PeerClosed(static_cast<ConnectionId>(socket)); }); },
+          [this](SOCKET socket) { Guarded([&] { session_.Failed(static_cast<ConnectionId>(socket)); }); },
       });
 
   tray_menu_ = CreatePopupMenu();
@@ -178,32 +158,91 @@ void ServerWindow::CreateControls() {
   tray_ = std::make_unique<TrayIcon>(window_, kTrayMessage, kTrayTimer, TrayPictures());
 }
 
-void ServerWindow::SetTexts() {
-  const std::string title = Plain(server_texts::kWindowTitle);
-  SetWindowTextA(window_, title.c_str());
-  const auto set = [](HWND control, const char* stored) { SetWindowTextA(control, Plain(stored).c_str()); };
-  set(screens_title_, server_texts::kScreensListTitle);
-  set(text_choice_group_, server_texts::kTextChoiceTitle);
-  set(file_choice_group_, server_texts::kFileChoiceTitle);
-  set(unit_name_radio_, server_texts::kUnitNameChoice);
-  set(short_name_radio_, server_texts::kShortNameChoice);
-  set(score_only_radio_, server_texts::kScoreOnlyChoice);
-  set(first_file_radio_, server_texts::kFirstFileChoice);
-  set(second_file_radio_, server_texts::kSecondFileChoice);
-  set(listen_button_, server_texts::kListenButtonFirstCaption);
-  set(close_button_, server_texts::kCloseButtonCaption);
-  set(preview_button_, server_texts::kPreviewButtonCaption);
-  const std::string preview = Plain(server_texts::kPreviewButtonCaption);
-  ModifyMenuA(tray_menu_, kPreviewMenuItem, MF_BYCOMMAND | MF_STRING, kPreviewMenuItem, preview.c_str());
+void ServerWindow::SetCaptions(const ServerCaptions& captions) {
+  SetWindowTextA(window_, captions.window_title.c_str());
+  const auto set = [](HWND control, const std::string& text) { SetWindowTextA(control, text.c_str()); };
+  set(screens_title_, captions.screens_title);
+  set(text_choice_group_, captions.text_choice_title);
+  set(file_choice_group_, captions.file_choice_title);
+  set(unit_name_radio_, captions.unit_name_choice);
+  set(short_name_radio_, captions.short_name_choice);
+  set(score_only_radio_, captions.score_only_choice);
+  set(first_file_radio_, captions.first_file_choice);
+  set(second_file_radio_, captions.second_file_choice);
+  set(listen_button_, captions.listen_button);
+  set(close_button_, captions.close_button);
+  set(preview_button_, captions.preview_button);
+  ModifyMenuA(tray_menu_, kPreviewMenuItem, MF_BYCOMMAND | MF_STRING, kPreviewMenuItem,
+              captions.preview_button.c_str());
+  preview_title_ = captions.preview_window_title;
 }
 
-void ServerWindow::RegisterHotKeys() {
-  hotkeys_ = platform::CreateHotKeyRegistrar(
-      [this](platform::HotKeyAtom atom) { Guarded([this, atom] { OnHotKey(atom); }); });
-  splash_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(server_texts::kSplashHotKeyShortCut),
-                                            Plain(server_texts::kSplashHotKeyName));
-  results_atom_ = platform::RegisterShortCut(*hotkeys_, Plain(server_texts::kResultsHotKeyShortCut),
-                                             Plain(server_texts::kResultsHotKeyName));
+void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
+  const auto check = [](HWND radio, bool on) {
+    SendMessageA(radio, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  };
+  check(unit_name_radio_, text == ResultTextChoice::UnitName);
+  check(short_name_radio_, text == ResultTextChoice::SecondName);
+  check(score_only_radio_, text == ResultTextChoice::ScoreOnly);
+  check(first_file_radio_, file == ResultFileChoice::First);
+  check(second_file_radio_, file == ResultFileChoice::Second);
+}
+
+void ServerWindow::SetListenCaption(const std::string& text) {
+  SetWindowTextA(listen_button_, text.c_str());
+}
+
+void ServerWindow::ShowStatus(const std::string& text) {
+  SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ServerWindow::ShowListening(bool listening) {
+  tray_->SetAnimate(listening);
+  if (!listening) tray_->SetIconIndex(1);
+}
+
+void ServerWindow::ShowSeatLines(const std::vector<std::string>& lines) {
+  SendMessageA(screens_list_, LB_RESETCONTENT, 0, 0);
+  for (const std::string& line : lines)
+    SendMessageA(screens_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+void ServerWindow::ShowResultTable(const std::string& text) {
+  // An edit control breaks lines at CR LF only.
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) shown += '\r';
+    shown += text[i];
+  }
+  SetWindowTextA(result_table_view_, shown.c_str());
+}
+
+bool ServerWindow::Listen(std::uint16_t port, int backlog) {
+  return sockets_->Listen(port, backlog);
+}
+
+void ServerWindow::StopListening() {
+  sockets_->CloseListener();
+}
+
+void ServerWindow::Send(ConnectionId id, std::string_view bytes) {
+  sockets_->Send(static_cast<SOCKET>(static_cast<std::uint32_t>(id)), bytes,
+                 static_cast<std::size_t>(kMaxUnsentBytes));
+}
+
+void ServerWindow::Drop(ConnectionId id) {
+  sockets_->Drop(static_cast<SOCKET>(static_cast<std::uint32_t>(id)));
+}
+
+platform::HotKeyAtom ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
+  if (!hotkeys_)
+    hotkeys_ = platform::CreateHotKeyRegistrar(
+        [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
+  return platform::RegisterShortCut(*hotkeys_, shortcut_text, name);
+}
+
+void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
+  if (hotkeys_) hotkeys_->Unregister(atom);
 }
 
 void ServerWindow::Show(int show_command) {
@@ -218,42 +257,11 @@ void ServerWindow::Show(int show_command) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(window_, show_command);
   UpdateWindow(window_);
-  Guarded([this] { StartListening(); });  // the program listens from the start
-}
-
-void ServerWindow::ToggleListening() {
-  if (sockets_->IsListening())
-    StopListening();
-  else
-    StartListening();
-}
-
-void ServerWindow::StartListening() {
-  // A port that is taken leaves everything as it was; a later click tries again.
-  if (!sockets_->Listen(port_, kListenBacklog)) return;
-  SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID,
-               reinterpret_cast<LPARAM>(Plain(server_texts::kListeningStatus).c_str()));
-  SetWindowTextA(listen_button_, Plain(server_texts::kListenButtonStopCaption).c_str());
-  tray_->SetAnimate(true);
-}
-
-void ServerWindow::StopListening() {
-  sockets_->CloseListener();
-  Apply(core_.Stop());
-  SetResultTableText({});
-  SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID,
-               reinterpret_cast<LPARAM>(Plain(server_texts::kStoppedStatus).c_str()));
-  SetWindowTextA(listen_button_, Plain(server_texts::kListenButtonStartCaption).c_str());
-  tray_->SetAnimate(false);
-  tray_->SetIconIndex(1);
+  Guarded([this] { session_.FirstShown(); });
 }
 
 void ServerWindow::Close() {
-  Guarded([this] {
-    if (!sockets_->IsListening()) return;
-    sockets_->CloseListener();
-    Apply(core_.Stop());
-  });
+  Guarded([this] { session_.Close(); });
   // Hidden in the tray or not, closing the window ends the program.
   PostQuitMessage(0);
 }
@@ -269,9 +277,8 @@ std::string ServerWindow::ProgramFolder() {
 void ServerWindow::ShowPreview() {
   if (!preview_) {
     preview_ = std::make_unique<PreviewWindow>(
-        window_, Plain(server_texts::kPreviewWindowTitle), core_, on_air_,
-        [this] { return ChosenResultFilePath(ProgramFolder(), Checked(first_file_radio_)); },
-        ProgramFolder());
+        window_, preview_title_, session_.core(), session_.on_air(),
+        [this] { return session_.ChosenResultFilePath(); }, session_.program_folder());
   }
   preview_->Show();
 }
@@ -284,7 +291,7 @@ void ServerWindow::RestoreFromTray() {
 void ServerWindow::OnCommand(int control, int notification) {
   switch (control) {
     case kListenButton:
-      if (notification == BN_CLICKED) Guarded([this] { ToggleListening(); });
+      if (notification == BN_CLICKED) Guarded([this] { session_.ListenButtonClicked(); });
       break;
     case kCloseButton:
       if (notification == BN_CLICKED) Close();
@@ -294,12 +301,22 @@ void ServerWindow::OnCommand(int control, int notification) {
       break;
     case kScreensList:
       // A list box tells of left double-clicks only.
-      if (notification == LBN_DBLCLK) Guarded([this] { Apply(core_.ResendRoster()); });
+      if (notification == LBN_DBLCLK) Guarded([this] { session_.SeatListDoubleClicked(); });
       break;
     case kUnitNameRadio:
+      if (notification == BN_CLICKED) Guarded([this] { session_.TextChoiceClicked(ResultTextChoice::UnitName); });
+      break;
     case kShortNameRadio:
+      if (notification == BN_CLICKED) Guarded([this] { session_.TextChoiceClicked(ResultTextChoice::SecondName); });
+      break;
     case kScoreOnlyRadio:
-      if (notification == BN_CLICKED) Guarded([this] { OnTextChoiceChanged(); });
+      if (notification == BN_CLICKED) Guarded([this] { session_.TextChoiceClicked(ResultTextChoice::ScoreOnly); });
+      break;
+    case kFirstFileRadio:
+      if (notification == BN_CLICKED) Guarded([this] { session_.FileChoiceClicked(ResultFileChoice::First); });
+      break;
+    case kSecondFileRadio:
+      if (notification == BN_CLICKED) Guarded([this] { session_.FileChoiceClicked(ResultFileChoice::Second); });
       break;
     default:
       break;
@@ -319,72 +336,6 @@ void ServerWindow::OnTrayEvent(LPARAM mouse_message) {
     if (chosen == kExitMenuItem) Close();
     if (chosen == kPreviewMenuItem) Guarded([this] { ShowPreview(); });
   }
-}
-
-void ServerWindow::OnHotKey(platform::HotKeyAtom atom) {
-  if (atom == splash_atom_) {
-    Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kSplashHotKeyMode)), std::nullopt));
-    SetResultTableText({});
-  }
-  if (atom == results_atom_) {
-    Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)),
-                       ReadChosenResultFile(ProgramFolder(), Checked(first_file_radio_))));
-    SetResultTableText(core_.result_table().text());
-  }
-}
-
-void ServerWindow::SetResultTableText(const std::string& gbk) {
-  // An edit control breaks lines at CR LF only.
-  std::string shown;
-  for (std::size_t i = 0; i < gbk.size(); ++i) {
-    if (gbk[i] == '\n' && (i == 0 || gbk[i - 1] != '\r')) shown += '\r';
-    shown += gbk[i];
-  }
-  SetWindowTextA(result_table_view_, shown.c_str());
-}
-
-bool ServerWindow::Checked(HWND radio) const {
-  return SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-ResultTextChoice ServerWindow::TextChoice() const {
-  if (Checked(unit_name_radio_)) return ResultTextChoice::UnitName;
-  if (Checked(score_only_radio_)) return ResultTextChoice::ScoreOnly;
-  return ResultTextChoice::SecondName;
-}
-
-void ServerWindow::OnTextChoiceChanged() {
-  // A click on the button already chosen changes nothing.
-  const ResultTextChoice choice = TextChoice();
-  if (choice == shown_choice_) return;
-  shown_choice_ = choice;
-  Apply(core_.ChoiceChanged(choice));
-}
-
-void ServerWindow::Apply(const Effects& effects) {
-  on_air_.Record(effects);
-  bool seats_changed = false;
-  for (const Effect& effect : effects) {
-    const auto socket = static_cast<SOCKET>(static_cast<std::uint32_t>(effect.connection));
-    switch (effect.kind) {
-      case Effect::Kind::Send:
-        sockets_->Send(socket, effect.bytes, static_cast<std::size_t>(kMaxUnsentBytes));
-        break;
-      case Effect::Kind::Close:
-        sockets_->Drop(socket);
-        break;
-      case Effect::Kind::SeatsChanged:
-        seats_changed = true;
-        break;
-    }
-  }
-  if (seats_changed) ShowSeatLines();
-}
-
-void ServerWindow::ShowSeatLines() {
-  SendMessageA(screens_list_, LB_RESETCONTENT, 0, 0);
-  for (const std::string& line : core_.seat_lines())
-    SendMessageA(screens_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
 LRESULT CALLBACK ServerWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -407,7 +358,7 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       OnTrayEvent(lparam);
       return 0;
     case WM_TIMER:
-      if (wparam == kSilenceTimer) Guarded([this] { Apply(core_.Tick(Clock::now())); });
+      if (wparam == kSilenceTimer) Guarded([this] { session_.SilenceTimerFired(); });
       if (wparam == kTrayTimer && tray_) tray_->Step();
       return 0;
     case WM_COMMAND:

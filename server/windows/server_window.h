@@ -1,6 +1,6 @@
 // The server window on Windows: the list of connected screens, the name and result-file choices,
-// the listener, the tray icon and the two global hotkeys, with the Win32 controls. It maps sockets
-// to connection ids, feeds their events to the server core and carries out what the core returns.
+// the listener, the tray icon and the two global hotkeys, with the Win32 controls. It hands its
+// events to the server session and carries out what the session asks.
 #pragma once
 
 #include <windows.h>
@@ -13,14 +13,13 @@
 
 #include "async_sockets.h"
 #include "hotkeys.h"
-#include "on_air.h"
-#include "preview_window.h"
-#include "server_core.h"
-#include "tray_icon.h"
+#include "server/windows/preview_window.h"
+#include "server/windows/tray_icon.h"
+#include "server_session.h"
 
 namespace server {
 
-class ServerWindow {
+class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys {
  public:
   ServerWindow();
   ~ServerWindow();
@@ -36,26 +35,30 @@ class ServerWindow {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
-  void SetTexts();
-  void RegisterHotKeys();
-  void ToggleListening();
-  void StartListening();
-  void StopListening();
-  void Close();
   void OnCommand(int control, int notification);
   void OnTrayEvent(LPARAM mouse_message);
-  void OnHotKey(platform::HotKeyAtom atom);
-  void OnTextChoiceChanged();
+  void Close();
   void RestoreFromTray();
   void ShowPreview();
   // The folder of the program and its result files, in the system's code page, ending in a backslash.
   static std::string ProgramFolder();
 
-  void Apply(const Effects& effects);
-  void ShowSeatLines();
-  void SetResultTableText(const std::string& gbk);
-  ResultTextChoice TextChoice() const;
-  bool Checked(HWND radio) const;
+  // ServerView
+  void SetCaptions(const ServerCaptions& captions) override;
+  void SelectChoices(ResultTextChoice text, ResultFileChoice file) override;
+  void SetListenCaption(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
+  void ShowListening(bool listening) override;
+  void ShowSeatLines(const std::vector<std::string>& lines) override;
+  void ShowResultTable(const std::string& text) override;
+  // ServerSockets
+  bool Listen(std::uint16_t port, int backlog) override;
+  void StopListening() override;
+  void Send(ConnectionId id, std::string_view bytes) override;
+  void Drop(ConnectionId id) override;
+  // ServerHotKeys
+  platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
+  void UnregisterHotKey(platform::HotKeyAtom atom) override;
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
@@ -77,14 +80,10 @@ class ServerWindow {
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AsyncSockets> sockets_;
 
-  ServerCore core_;
-  OnAirLog on_air_;
-  std::unique_ptr<PreviewWindow> preview_;
-  ResultTextChoice shown_choice_ = ResultTextChoice::SecondName;
-  std::uint16_t port_ = 0;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
-  platform::HotKeyAtom splash_atom_ = 0;
-  platform::HotKeyAtom results_atom_ = 0;
+  std::string preview_title_;
+  ServerSession session_;
+  std::unique_ptr<PreviewWindow> preview_;  // reads the session: goes first
 };
 
 }  // namespace server

@@ -1,0 +1,151 @@
+// The server program without any toolkit: listening on and off, closing, the hotkeys and what they
+// load, the name and result-file choices, the connections' events and the core's effects, and every
+// text the window shows. Each system's window feeds it its events and carries out what it asks
+// through three small roles: the sockets, the hotkeys and the window's controls. Texts are GBK
+// bytes throughout; front ends convert them to show them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hotkeys.h"
+#include "on_air.h"
+#include "server_core.h"
+
+namespace server {
+
+enum class ResultFileChoice { First, Second };
+
+// The fixed texts of the server window's controls.
+struct ServerCaptions {
+  std::string window_title;
+  std::string screens_title;
+  std::string text_choice_title;
+  std::string file_choice_title;
+  std::string unit_name_choice;
+  std::string short_name_choice;
+  std::string score_only_choice;
+  std::string first_file_choice;
+  std::string second_file_choice;
+  std::string listen_button;
+  std::string close_button;
+  std::string preview_button;  // also the tray menu's item
+  std::string preview_window_title;
+  friend bool operator==(const ServerCaptions&, const ServerCaptions&) = default;
+};
+
+// The listening socket and the accepted connections. Sending and dropping a connection that is
+// gone does nothing; how much may wait unsent is the socket layer's own rule.
+class ServerSockets {
+ public:
+  virtual ~ServerSockets() = default;
+  // False (and nothing changes) when the port cannot be had.
+  virtual bool Listen(std::uint16_t port, int backlog) = 0;
+  virtual void StopListening() = 0;
+  virtual void Send(ConnectionId id, std::string_view bytes) = 0;
+  // Closes from this side; no event about that connection follows.
+  virtual void Drop(ConnectionId id) = 0;
+};
+
+// The system-wide hotkeys of the window.
+class ServerHotKeys {
+ public:
+  virtual ~ServerHotKeys() = default;
+  // The combination `shortcut_text` under the atom of `name`, which comes back.
+  virtual platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) = 0;
+  virtual void UnregisterHotKey(platform::HotKeyAtom atom) = 0;
+};
+
+// The window's controls and its tray icon.
+class ServerView {
+ public:
+  virtual ~ServerView() = default;
+  virtual void SetCaptions(const ServerCaptions& captions) = 0;
+  virtual void SelectChoices(ResultTextChoice text, ResultFileChoice file) = 0;
+  virtual void SetListenCaption(const std::string& text) = 0;
+  virtual void ShowStatus(const std::string& text) = 0;
+  // The tray icon turns while the server listens.
+  virtual void ShowListening(bool listening) = 0;
+  virtual void ShowSeatLines(const std::vector<std::string>& lines) = 0;
+  // Lines separated by "\n".
+  virtual void ShowResultTable(const std::string& text) = 0;
+};
+
+// Told after the session has carried out a change; a place for the parts that follow every
+// screen (announcements, a web view, health) to listen.
+class SessionObserver {
+ public:
+  virtual ~SessionObserver() = default;
+  virtual void SeatsChanged() {}
+  // The connection was sent something or is gone: what its screen shows may have changed.
+  virtual void ScreenMayHaveChanged(ConnectionId) {}
+};
+
+class ServerSession {
+ public:
+  using ClockSource = std::function<Clock::time_point()>;
+
+  // `program_folder` (file-system encoding, ending in a separator) holds the result files.
+  ServerSession(ServerView& view, ServerSockets& sockets, ServerHotKeys& hotkeys, std::string program_folder,
+                ClockSource clock = &Clock::now);
+
+  // The window is made: its texts, the choices, the port and the hotkeys.
+  void Start();
+  // The window is shown for the first time: the server listens from the start.
+  void FirstShown();
+  void ListenButtonClicked();
+  // The window closes: a listening server stops without showing it, as the program ends.
+  void Close();
+  // The program ends: the hotkeys are let go.
+  void End();
+
+  void HotKeyPressed(platform::HotKeyAtom atom);
+  void TextChoiceClicked(ResultTextChoice choice);
+  void FileChoiceClicked(ResultFileChoice file);
+  void SeatListDoubleClicked();
+  void SilenceTimerFired();
+
+  // Connection events, by the id the sockets gave the connection.
+  void Accepted(ConnectionId id);
+  void Received(ConnectionId id, std::string_view bytes);
+  void PeerClosed(ConnectionId id);
+  void Failed(ConnectionId id);
+
+  void AddObserver(SessionObserver& observer) { observers_.push_back(&observer); }
+
+  // Read-only, for the preview.
+  const ServerCore& core() const { return core_; }
+  const OnAirLog& on_air() const { return on_air_; }
+  std::string ChosenResultFilePath() const;
+  const std::string& program_folder() const { return program_folder_; }
+  bool listening() const { return listening_; }
+  ResultFileChoice file_choice() const { return file_choice_; }
+  std::uint16_t port() const { return port_; }
+  // The port is fixed but for tests.
+  void SetPort(std::uint16_t port) { port_ = port; }
+
+ private:
+  void StartListening();
+  void StopListening();
+  void Apply(const Effects& effects);
+
+  ServerView& view_;
+  ServerSockets& sockets_;
+  ServerHotKeys& hotkeys_;
+  std::string program_folder_;
+  ClockSource clock_;
+  ServerCore core_;
+  OnAirLog on_air_;  // what every screen was last sent, for the preview
+  std::vector<SessionObserver*> observers_;
+  bool listening_ = false;
+  std::uint16_t port_ = 0;
+  ResultFileChoice file_choice_ = ResultFileChoice::First;
+  platform::HotKeyAtom splash_atom_ = 0;
+  platform::HotKeyAtom results_atom_ = 0;
+};
+
+}  // namespace server
