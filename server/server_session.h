@@ -15,6 +15,7 @@
 #include "hotkeys.h"
 #include "on_air.h"
 #include "server_core.h"
+#include "session_log.h"
 
 namespace server {
 
@@ -116,6 +117,8 @@ class ServerSession {
   void Failed(ConnectionId id);
 
   void AddObserver(SessionObserver& observer) { observers_.push_back(&observer); }
+  // The day's record; nothing is written until one is attached.
+  void SetLog(SessionLog& log) { log_ = &log; }
 
   // Read-only, for the preview.
   const ServerCore& core() const { return core_; }
@@ -141,6 +144,8 @@ class ServerSession {
   ServerCore core_;
   OnAirLog on_air_;  // what every screen was last sent, for the preview
   std::vector<SessionObserver*> observers_;
+  NoSessionLog no_log_;
+  SessionLog* log_ = &no_log_;
   bool listening_ = false;
   std::uint16_t port_ = 0;
   ResultFileChoice file_choice_ = ResultFileChoice::First;
