@@ -82,6 +82,10 @@ ServerWindow::ServerWindow()
   silence_timer_.setInterval(kSilenceCheckInterval);
   QObject::connect(&silence_timer_, &QTimer::timeout, this, [this] { Guarded([this] { CheckSilence(); }); });
   silence_timer_.start();
+  announcer_ = OpenAnnouncer(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
+  announce_timer_.setInterval(kAnnounceInterval);
+  QObject::connect(&announce_timer_, &QTimer::timeout, this, [this] { Guarded([this] { announcer_->IntervalElapsed(); }); });
+  announce_timer_.start();
 }
 
 ServerWindow::~ServerWindow() {
@@ -231,6 +235,7 @@ void ServerWindow::ToggleListening() {
 void ServerWindow::StartListening() {
   // A port that is taken leaves everything as it was; a later click tries again.
   if (!listener_->Listen(port_, kListenBacklog)) return;
+  announcer_->Listening(port_);
   status_bar_->showMessage(Shown(server_texts::kListeningStatus));
   listen_button_->setText(Shown(server_texts::kListenButtonStopCaption));
   tray_->SetAnimate(true);
@@ -238,6 +243,7 @@ void ServerWindow::StartListening() {
 
 void ServerWindow::StopListening() {
   listener_->Close();
+  announcer_->Stopped();
   Apply(core_.Stop());
   while (!sockets_.empty()) DropSocket(sockets_.begin()->first);
   result_table_view_->clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "announcer.h"
 #include "hotkeys.h"
 #include "listener.h"
 #include "on_air.h"
@@ -97,6 +98,8 @@ class ServerWindow : public QWidget {
   OnAirLog on_air_;  // what every screen was last sent, for the preview
   std::map<ConnectionId, QTcpSocket*> sockets_;
   QTimer silence_timer_;
+  std::unique_ptr<ServerAnnouncer> announcer_;
+  QTimer announce_timer_;
   quint16 port_ = 0;
   bool shown_once_ = false;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;

@@ -20,6 +20,7 @@ constexpr UINT kSocketMessage = WM_APP + 1;
 constexpr UINT kTrayMessage = WM_APP + 2;
 constexpr UINT_PTR kSilenceTimer = 1;
 constexpr UINT_PTR kTrayTimer = 2;
+constexpr UINT_PTR kAnnounceTimer = 3;
 constexpr int kExitMenuItem = 1;
 constexpr int kPreviewMenuItem = 2;
 
@@ -87,6 +88,8 @@ ServerWindow::ServerWindow()
   });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
+  announcer_ = OpenAnnouncer(ProgramFolder());
+  SetTimer(window_, kAnnounceTimer, static_cast<UINT>(std::chrono::milliseconds(kAnnounceInterval).count()), nullptr);
 }
 
 ServerWindow::~ServerWindow() {
@@ -231,6 +234,7 @@ void ServerWindow::ToggleListening() {
 void ServerWindow::StartListening() {
   // A port that is taken leaves everything as it was; a later click tries again.
   if (!sockets_->Listen(port_, kListenBacklog)) return;
+  announcer_->Listening(port_);
   SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID,
                reinterpret_cast<LPARAM>(Plain(server_texts::kListeningStatus).c_str()));
   SetWindowTextA(listen_button_, Plain(server_texts::kListenButtonStopCaption).c_str());
@@ -239,6 +243,7 @@ void ServerWindow::StartListening() {
 
 void ServerWindow::StopListening() {
   sockets_->CloseListener();
+  announcer_->Stopped();
   Apply(core_.Stop());
   SetResultTableText({});
   SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID,
@@ -409,6 +414,7 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kSilenceTimer) Guarded([this] { Apply(core_.Tick(Clock::now())); });
       if (wparam == kTrayTimer && tray_) tray_->Step();
+      if (wparam == kAnnounceTimer) Guarded([this] { announcer_->IntervalElapsed(); });
       return 0;
     case WM_COMMAND:
       if (lparam == 0 && HIWORD(wparam) == 0 && LOWORD(wparam) == kExitMenuItem)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "announcer.h"
 #include "async_sockets.h"
 #include "hotkeys.h"
 #include "on_air.h"
@@ -76,6 +77,7 @@ class ServerWindow {
   HMENU tray_menu_ = nullptr;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AsyncSockets> sockets_;
+  std::unique_ptr<ServerAnnouncer> announcer_;
 
   ServerCore core_;
   OnAirLog on_air_;
