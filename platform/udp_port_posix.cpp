@@ -72,14 +72,16 @@ std::vector<Ipv4Interface> UpIpv4Interfaces() {
   for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
     if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
     if ((entry->ifa_flags & IFF_UP) == 0) continue;
+    if ((entry->ifa_flags & (IFF_BROADCAST | IFF_LOOPBACK)) == 0 || entry->ifa_netmask == nullptr) continue;
     const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
-    if ((entry->ifa_flags & IFF_BROADCAST) != 0 && entry->ifa_broadaddr != nullptr) {
-      interfaces.push_back({address, reinterpret_cast<const sockaddr_in*>(entry->ifa_broadaddr)->sin_addr.s_addr});
-    } else if ((entry->ifa_flags & IFF_LOOPBACK) != 0 && entry->ifa_netmask != nullptr) {
-      // Loopback names no broadcast address, yet its net's last address is one.
-      const std::uint32_t mask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr;
-      interfaces.push_back({address, address | ~mask});
-    }
+    const std::uint32_t mask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr;
+    std::uint32_t broadcast = 0;
+    if ((entry->ifa_flags & IFF_BROADCAST) != 0 && entry->ifa_broadaddr != nullptr)
+      broadcast = reinterpret_cast<const sockaddr_in*>(entry->ifa_broadaddr)->sin_addr.s_addr;
+    // Loopback names no broadcast address, nor does an address set up without one, yet the net's
+    // last address is one.
+    if (broadcast == 0 || broadcast == address) broadcast = address | ~mask;
+    interfaces.push_back({address, broadcast});
   }
   ::freeifaddrs(list);
   return interfaces;
