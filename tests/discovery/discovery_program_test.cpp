@@ -69,19 +69,33 @@ class PcProgram {
     std::filesystem::permissions(folder_ / "rt", std::filesystem::perms::owner_all);
   }
 
+  // A Windows program runs in a Wine prefix of its own, whose wineserver (which makes the
+  // program's sockets) runs on the same PC: with_wine inside the test's with_wine gives it one.
   void Start(std::vector<std::string> args = {}) {
     args.insert(args.begin(), binary_);
-    if (kind_.windows) args.insert(args.begin(), std::getenv("SCOREBOARD_WINE"));
-    process_ = std::make_unique<ChildProcess>(
-        network_.On(host_, args),
-        std::map<std::string, std::string>{
-            {"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", folder_ / "rt"}},
-        folder_.path(), folder_ / "program.log");
+    std::map<std::string, std::string> environment{
+        {"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", folder_ / "rt"}};
+    if (kind_.windows) {
+      args.insert(args.begin(), {std::getenv("SCOREBOARD_WITH_WINE_SCRIPT"), "--x11", std::getenv("SCOREBOARD_WINE")});
+      environment["TMPDIR"] = folder_.path();  // the prefix goes with the folder, even after a kill
+    }
+    process_ = std::make_unique<ChildProcess>(network_.On(host_, args), environment, folder_.path(),
+                                              folder_ / "program.log");
   }
+  // As a power cut would. Under Wine the program's own process goes; with_wine then ends its
+  // wineserver.
   void Kill() {
     if (!process_) return;
-    process_->Signal(SIGKILL);
-    process_->Wait(10s);
+    if (kind_.windows) {
+      const std::string name = std::filesystem::path(binary_).filename().string();
+      for (const pid_t pid : network_.Processes(host_))
+        if (testsupport::ReadFile("/proc/" + std::to_string(pid) + "/cmdline").find(name) != std::string::npos &&
+            pid != process_->pid())
+          ::kill(pid, SIGKILL);
+    } else {
+      process_->Signal(SIGKILL);
+    }
+    process_->Wait(30s);
   }
   bool Running() { return process_ && process_->Running(); }
   // Writes a file beside the program.
@@ -139,6 +153,24 @@ class DiscoveryPort {
     return std::nullopt;
   }
 
+  // The moment the next query from `sender` came; nullopt when none comes within `timeout`.
+  std::optional<Clock::time_point> NextQuery(const std::string& sender, std::chrono::milliseconds timeout) {
+    const Clock::time_point end = Clock::now() + timeout;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+      pollfd ready{fd_, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+      if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+      char buffer[1024];
+      sockaddr_in from{};
+      socklen_t from_size = sizeof from;
+      const ssize_t size = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+      char from_text[INET_ADDRSTRLEN] = {};
+      ::inet_ntop(AF_INET, &from.sin_addr, from_text, sizeof from_text);
+      if (size == 10 && sender == from_text && std::string(buffer, 10) == kSignature + "Q") return Clock::now();
+    }
+    return std::nullopt;
+  }
+
   void Broadcast(const std::string& bytes) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -179,7 +211,7 @@ class DiscoveryProgramTest : public testing::Test {
   // Starts the server on PC `host` and returns when its first announcement was heard.
   std::string StartServer(PcProgram& server, int host, const std::string& known = "") {
     server.Start();
-    const auto start = port_.NextStart(HallNetwork::Address(host), known, 30s);
+    const auto start = port_.NextStart(HallNetwork::Address(host), known, 60s);
     if (!start) {
       ADD_FAILURE() << "server on " << HallNetwork::Address(host) << " never announced itself; log:\n"
                     << server.Log();
@@ -202,8 +234,14 @@ TEST_F(DiscoveryProgramTest, BareScreenRegistersAndComesBackWithinASecondOfARest
   ASSERT_FALSE(first_start.empty());
 
   PcProgram screen(network_, 11, Client(), x_.display());
-  const Clock::time_point started = Clock::now();
+  Clock::time_point started = Clock::now();
   screen.Start({"--connect", "auto", "--seat", "1"});
+  // Under Wine a start counts from the program's first question, past the prefix's setting up.
+  if (Client().windows) {
+    const auto asked = port_.NextQuery(HallNetwork::Address(11), 60s);
+    ASSERT_TRUE(asked) << screen.Log();
+    started = *asked;
+  }
   const auto registered = ConnectedWithin(1, 20s, started);
   ASSERT_TRUE(registered) << screen.Log();
   EXPECT_LT(*registered, 2000ms);
@@ -222,7 +260,7 @@ TEST_F(DiscoveryProgramTest, ScreenFindsTheServerThroughItsSecondAdapter) {
   ASSERT_FALSE(StartServer(server, 1).empty());
   PcProgram screen(network_, 12, Client(), x_.display());
   screen.Start({"--connect", "auto", "--seat", "2"});
-  EXPECT_TRUE(ConnectedWithin(2, 20s, Clock::now())) << screen.Log();
+  EXPECT_TRUE(ConnectedWithin(2, 60s, Clock::now())) << screen.Log();
 }
 
 TEST_F(DiscoveryProgramTest, ScreenWithAHallNameJoinsThatHallsServer) {
@@ -238,7 +276,7 @@ TEST_F(DiscoveryProgramTest, ScreenWithAHallNameJoinsThatHallsServer) {
   PcProgram screen(network_, 13, Client(), x_.display());
   screen.Beside("scoreboard-client.ini", NetworkSection("服务地址=auto\r\n会场=二号馆\r\n座位=3\r\n"));
   screen.Start();
-  ASSERT_TRUE(ConnectedWithin(3, 20s, Clock::now())) << screen.Log();
+  ASSERT_TRUE(ConnectedWithin(3, 60s, Clock::now())) << screen.Log();
   // The first hall's server is killed: the screen stays, so it was the second hall's.
   first_hall.Kill();
   std::this_thread::sleep_for(1500ms);
@@ -254,7 +292,7 @@ TEST_F(DiscoveryProgramTest, GarbageOnTheDiscoveryPortChangesNothing) {
   ASSERT_FALSE(start.empty());
   PcProgram screen(network_, 14, Client(), x_.display());
   screen.Start({"--connect", "auto", "--seat", "4"});
-  ASSERT_TRUE(ConnectedWithin(4, 20s, Clock::now())) << screen.Log();
+  ASSERT_TRUE(ConnectedWithin(4, 60s, Clock::now())) << screen.Log();
 
   // Cut announcements of a "restart" at 10.88.0.254, a query with more, other versions, random
   // bytes and an oversized datagram.

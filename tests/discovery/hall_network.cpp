@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace discovery_test {
@@ -52,6 +53,16 @@ bool HallNetwork::AddPc(int host, bool other_net_first) {
 std::vector<std::string> HallNetwork::On(int host, std::vector<std::string> argv) const {
   argv.insert(argv.begin(), {"/usr/sbin/ip", "netns", "exec", Namespace(host)});
   return argv;
+}
+
+std::vector<pid_t> HallNetwork::Processes(int host) const {
+  std::vector<pid_t> pids;
+  FILE* list = ::popen(("ip netns pids " + Namespace(host)).c_str(), "r");
+  if (list == nullptr) return pids;
+  long pid = 0;
+  while (std::fscanf(list, "%ld", &pid) == 1) pids.push_back(static_cast<pid_t>(pid));
+  ::pclose(list);
+  return pids;
 }
 
 }  // namespace discovery_test

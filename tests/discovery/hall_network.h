@@ -3,6 +3,8 @@
 // on the bridge). Needs the test's own network and mount namespace (tests/support/isolate).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ class HallNetwork {
   // `argv` run on PC `host`.
   std::vector<std::string> On(int host, std::vector<std::string> argv) const;
   static std::string Address(int host) { return "10.88.0." + std::to_string(host); }
+  // The processes running on PC `host`.
+  std::vector<pid_t> Processes(int host) const;
 
  private:
   std::string Namespace(int host) const;
