@@ -1,6 +1,7 @@
 // Namespaces, a bridge and veth pairs, made and removed with the ip tool.
 #include "hall_network.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,8 +23,13 @@ HallNetwork::HallNetwork() : prefix_("hall" + std::to_string(::getpid())) {
                  "/24 brd + dev hallbr && ip link set hallbr up");
 }
 
+// What still runs on a PC (a wineserver lingers after its last program) would keep its namespace
+// and its end of the bridge after the name is gone.
 HallNetwork::~HallNetwork() {
-  for (const int host : hosts_) Shell("ip netns del " + Namespace(host) + " 2>/dev/null");
+  for (const int host : hosts_) {
+    for (const pid_t pid : Processes(host)) ::kill(pid, SIGKILL);
+    Shell("ip netns del " + Namespace(host) + " 2>/dev/null");
+  }
   Shell("ip link del hallbr 2>/dev/null; umount /run/netns 2>/dev/null");
 }
 
