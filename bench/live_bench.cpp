@@ -5,7 +5,8 @@
 //    counts, against the 900 ms a screen would wait for its next poll;
 //  - server restart: the server stopped and a new one started; from the moment it listens (and
 //    the results hotkey is pressed, as the scoring program does after a restart) to all five
-//    screens showing results again, found by the screens themselves.
+//    screens showing results again: the screens search for their server (--connect auto) and try
+//    again the moment it announces its new start.
 //   bench_live --server PATH --client PATH [--presses N] [--restarts N] [--size WIDTHxHEIGHT]
 #include <QColor>
 #include <QImage>
@@ -109,7 +110,7 @@ class Screen {
       : display_(width, height), corner_(CornerOf(width, height)) {
     const std::string binary = testsupport::CopyInto(client, folder_.path());
     process_ = std::make_unique<testsupport::ChildProcess>(
-        std::vector<std::string>{binary, "--connect", "127.0.0.1", "--seat", std::to_string(seat)},
+        std::vector<std::string>{binary, "--connect", "auto", "--seat", std::to_string(seat)},
         std::map<std::string, std::string>{{"DISPLAY", display_.display()},
                                            {"QT_QPA_PLATFORM", "xcb"},
                                            {"XDG_RUNTIME_DIR", folder_.path()},
@@ -328,7 +329,7 @@ int main(int argc, char** argv) {
   const std::string restart_worst = "Server restart to results on all " + screens + ", slowest restart";
   const std::string poll_reference = Format(kPollIntervalMs, 0, "ms") + " (poll interval)";
   const char* kPressBar = "p99 < 50 ms";
-  const char* kRestartBar = "< 3 s after the new server listens";
+  const char* kRestartBar = "< 1 s after the new server listens";
 
   if (!bench::Executable(args["server"]) || !bench::Executable(args["client"])) {
     for (const std::string& figure : {press_median, press_p99, restart_median})
@@ -383,7 +384,7 @@ int main(int argc, char** argv) {
   if (restart_times) {
     const double median = bench::Median(*restart_times);
     const double worst = *std::max_element(restart_times->begin(), restart_times->end());
-    bench::EmitRow({restart_median, Format(median / 1000, 2, "s"), "-", "-", kRestartBar, median < 3000});
+    bench::EmitRow({restart_median, Format(median / 1000, 2, "s"), "-", "-", kRestartBar, median < 1000});
     bench::EmitRow({restart_worst, Format(worst / 1000, 2, "s"), "-", "-", "report", std::nullopt});
   } else {
     bench::EmitMissing(restart_median, kRestartBar, "the screens did not come back");

@@ -59,10 +59,11 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
 }
 
 std::string ClientUsage() {
-  return "usage: scoreboard-client [--connect ADDRESS] [--seat N] [--autostart on|off]\n"
+  return "usage: scoreboard-client [--connect ADDRESS|auto] [--seat N] [--autostart on|off]\n"
          "       scoreboard-client --help | --version\n"
          "  --connect ADDRESS  connect to the server at ADDRESS (dotted IPv4) at start, and keep\n"
          "                     trying by itself whenever the connection fails or is lost\n"
+         "  --connect auto     the same with the server found on the local network\n"
          "  --seat N           take seat N (1 to 5)\n"
          "  --autostart on|off start this program, with the other arguments given here, at every\n"
          "                     login of this user (on), or no longer (off); then end\n"

@@ -1,5 +1,6 @@
 // Command-line options of the screen program:
-//   --connect ADDRESS   fill in the server address and connect at start, as an unattended screen
+//   --connect ADDRESS   fill in the server address and connect at start, as an unattended screen;
+//                       "auto" finds the server on the local network
 //   --seat N            choose the seat whose entry reads N
 //   --autostart on|off  add or remove the login item that starts the program with the other
 //                       arguments, and end, without a display

@@ -1,10 +1,13 @@
 // The connection's state machine over the front end's window, socket and timers.
 #include "connection_lifecycle.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "blank_trim.h"
+#include "address_check.h"
 #include "client_read.h"
+#include "discovery_datagram.h"
 #include "settings_path.h"
 #include "stored_text.h"
 #include "wire_format.h"
@@ -19,6 +22,15 @@ std::string ClockText(std::chrono::milliseconds time_of_day) {
   char text[16];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
   return text;
+}
+
+bool IsSearchAddress(std::string_view typed) {
+  const std::string_view address = strings::TrimBlanks(typed);
+  const std::string_view search(kSearchAddress);
+  if (address.size() != search.size()) return false;
+  for (std::size_t i = 0; i < address.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(address[i])) != search[i]) return false;
+  return true;
 }
 
 ConnectionLifecycle::ConnectionLifecycle(ConnectionFrontEnd& front_end, std::uint32_t retry_seed)
@@ -62,6 +74,9 @@ void ConnectionLifecycle::ReadStartSettings() {
   if (!seat.empty()) SelectSeat(seat);
   connects_at_start_ =
       strings::TrimBlanks(settings_->ReadString(section, Plain(kCreate_ConnectAtStartKey), "")) == "1";
+  // A screen that searches for its server is one nobody attends.
+  if (IsSearchAddress(TrimmedAddress())) connects_at_start_ = true;
+  hall_ = settings_->ReadString(section, Plain(kCreate_HallKey), "");
 }
 
 bool ConnectionLifecycle::SelectSeat(const std::string& seat) {
@@ -103,10 +118,44 @@ void ConnectionLifecycle::Connect() {
     front_end_.FocusAddress();
     return;
   }
-  server_address_ = address;
   seat_text_ = seats_[static_cast<std::size_t>(index)];
+  if (IsSearchAddress(address)) {
+    ConnectFound();
+    return;
+  }
+  server_address_ = address;
+  // Announcements of the typed server tell a waiting screen when it has started anew.
+  const std::optional<std::uint32_t> dotted = ParseDottedIPv4(address);
+  if (!dotted)
+    choice_.reset();
+  else if (!choice_ || choice_->Searching() || !choice_->Chosen() || choice_->Chosen()->address != *dotted)
+    choice_ = ServerChoice::Fixed(*dotted);
+  if (choice_) choice_->Trying();
   state_ = ConnectionState::kConnecting;
   front_end_.OpenConnection(server_address_, server_port_);
+}
+
+// The server found, in the start last heard; while none is found the screen searches.
+void ConnectionLifecycle::ConnectFound() {
+  if (!choice_ || !choice_->Searching()) choice_ = ServerChoice::Search(hall_);
+  const std::optional<HeardServer>& chosen = choice_->Chosen();
+  if (!chosen) {
+    StartSearching();
+    return;
+  }
+  searching_ = false;
+  choice_->Trying();
+  server_address_ = DottedIPv4(chosen->address);
+  state_ = ConnectionState::kConnecting;
+  front_end_.OpenConnection(server_address_, chosen->tcp_port);
+}
+
+// Servers announce themselves every second anyway; asking makes them answer at once.
+void ConnectionLifecycle::StartSearching() {
+  searching_ = true;
+  front_end_.ShowStatus(Plain(kSearch_Status));
+  front_end_.AskForServers();
+  front_end_.StartRetryTimer(kSearchPatience);
 }
 
 void ConnectionLifecycle::ConnectUnattended() {
@@ -126,7 +175,7 @@ void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
   front_end_.HideScoreWindow();
   if (state_ == ConnectionState::kConnected) {
     Leave();
-  } else if (unattended_) {
+  } else if (unattended_ || searching_) {
     // An unattended screen that waits, or is trying, stays away as a connected one would.
     const bool trying = state_ == ConnectionState::kConnecting;
     StopRetrying();
@@ -141,6 +190,11 @@ void ConnectionLifecycle::PollTimerFired() {
 }
 
 void ConnectionLifecycle::RetryTimerFired() {
+  if (searching_) {
+    // The screen goes on listening: a server started later is still taken.
+    front_end_.ShowStatus(Plain(kSearch_NoServerStatus));
+    return;
+  }
   retry_pending_ = false;
   Connect();
 }
@@ -160,7 +214,20 @@ void ConnectionLifecycle::Connected() {
   front_end_.SetConnectCaption(Plain(kConnected_DisconnectCaption));
   // A settings file that cannot be written is reported; the connection goes on regardless.
   WriteAddress(kConnected_AddressSection, kConnected_AddressKey);
-  front_end_.ShowStatus(seat_text_ + Plain(kConnected_Status));
+  ShowConnectedStatus();
+}
+
+// A screen that found its server says which one, and whether others answered too.
+void ConnectionLifecycle::ShowConnectedStatus() {
+  if (!choice_ || !choice_->Searching() || !choice_->Chosen()) {
+    front_end_.ShowStatus(seat_text_ + Plain(kConnected_Status));
+    return;
+  }
+  const HeardServer& chosen = *choice_->Chosen();
+  std::string text = seat_text_ + Plain(kFound_ConnectedPrefix) + server_address_;
+  if (!chosen.hall.empty()) text += Plain(kFound_HallPrefix) + chosen.hall + Plain(kFound_HallSuffix);
+  if (choice_->OthersAnswered()) text += Plain(kFound_OthersAnswered);
+  front_end_.ShowStatus(text + Plain(kFound_FullStop));
 }
 
 void ConnectionLifecycle::Disconnected() {
@@ -195,6 +262,7 @@ void ConnectionLifecycle::ShowRetryStatus() {
 
 void ConnectionLifecycle::StopRetrying() {
   unattended_ = false;
+  searching_ = false;
   retry_pending_ = false;
   front_end_.StopRetryTimer();
 }
@@ -211,6 +279,29 @@ void ConnectionLifecycle::SocketError(int& error_code) {
   error_code = 0;
   // The error may come after the next try was planned: the status line keeps saying when.
   if (retry_pending_) ShowRetryStatus();
+}
+
+void ConnectionLifecycle::DatagramReceived(std::string_view bytes, std::uint32_t sender) {
+  if (!choice_) return;
+  const std::optional<discovery::Announcement> announcement = discovery::ParseAnnouncement(bytes);
+  if (!announcement) return;
+  const bool others_answered = choice_->OthersAnswered();
+  const Heard heard = choice_->Hear(sender, *announcement, state_ != ConnectionState::kDisconnected);
+  if (state_ == ConnectionState::kConnected && choice_->OthersAnswered() != others_answered)
+    ShowConnectedStatus();
+  if (heard != Heard::kOwnAnew) return;
+  if (choice_->Searching())
+    std::fprintf(stderr, "scoreboard-client: server %s port %u hall \"%s\"%s\n", DottedIPv4(sender).c_str(),
+                 static_cast<unsigned>(announcement->tcp_port), announcement->hall.c_str(),
+                 choice_->OthersAnswered() ? ", other servers answered too" : "");
+  if (searching_) {
+    front_end_.StopRetryTimer();
+    ConnectFound();
+  } else if (retry_pending_ && state_ == ConnectionState::kDisconnected) {
+    retry_pending_ = false;
+    front_end_.StopRetryTimer();
+    Connect();
+  }
 }
 
 void ConnectionLifecycle::WriteAddress(const char* stored_section, const char* stored_key) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "retry_schedule.h"
 #include "roster.h"
 #include "score_view.h"
+#include "server_choice.h"
 
 namespace client {
 
@@ -25,6 +27,13 @@ enum class ConnectionState { kDisconnected, kConnecting, kConnected };
 
 // The poll timer's interval: it runs from the window's creation to the program's end.
 inline constexpr std::chrono::milliseconds kPollInterval{900};
+
+// A screen that searches for its server says after this long without an answer that none came.
+inline constexpr std::chrono::milliseconds kSearchPatience{5000};
+
+// The address that makes a screen search for its server instead of connecting to one address.
+inline constexpr char kSearchAddress[] = "auto";
+bool IsSearchAddress(std::string_view typed);
 
 // The fixed captions of the connection window's controls.
 struct ConnectionCaptions {
@@ -60,6 +69,9 @@ class ConnectionFrontEnd {
   virtual void OpenConnection(const std::string& address, std::uint16_t port) = 0;
   virtual void CloseConnection() = 0;
   virtual void Send(const std::string& bytes) = 0;
+  // Asks every server on the local network to announce itself; announcements come back through
+  // DatagramReceived.
+  virtual void AskForServers() = 0;
 
   // One shot: RetryTimerFired follows after `wait` unless stopped.
   virtual void StartRetryTimer(std::chrono::milliseconds wait) = 0;
@@ -103,6 +115,10 @@ class ConnectionLifecycle {
   void Received(std::string_view bytes);
   // A handler that sets the code to 0 has dealt with the error.
   void SocketError(int& error_code);
+  // A datagram on the discovery port, or an answer to AskForServers; `sender` in network byte
+  // order. Servers announce themselves: a screen that searches takes one, and one that waits to
+  // try its server again tries at once when that server has started anew.
+  void DatagramReceived(std::string_view bytes, std::uint32_t sender);
 
   // The window closes: the address is written and the settings file and roster let go. The
   // connection stays open until End.
@@ -127,10 +143,15 @@ class ConnectionLifecycle {
   bool ConnectsAtStart() const { return connects_at_start_; }
   // True while the screen waits to try its server again.
   bool RetryPending() const { return retry_pending_; }
+  // True while the screen listens for a server to take.
+  bool Searching() const { return searching_; }
 
  private:
   void ReadStartSettings();
   void Connect();
+  void ConnectFound();
+  void StartSearching();
+  void ShowConnectedStatus();
   void Leave();
   void ScheduleRetry();
   void ShowRetryStatus();
@@ -149,6 +170,9 @@ class ConnectionLifecycle {
   bool retry_pending_ = false;
   RetrySchedule retry_schedule_;
   std::string retry_at_;  // the time of day of the next try, as the status line shows it
+  std::string hall_;      // the hall whose server a searching screen takes; empty: any
+  std::optional<ServerChoice> choice_;  // none while the typed address is no dotted address
+  bool searching_ = false;
   std::unique_ptr<RosterList> roster_;
   platform::HotKeyAtom hotkey_atom_ = 0;
   std::unique_ptr<settings::ProfileFile> settings_;

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "colour_dialog.h"
+#include "discovery_datagram.h"
 #include "error_box.h"
 #include "gbk_text.h"
 #include "score_window.h"
@@ -93,6 +94,12 @@ ConnectionWindow::ConnectionWindow(const QString& program_path)
           [this] { RunHandler([this] { lifecycle_.PollTimerFired(); }); });
   connect(retry_timer_, &QTimer::timeout, this,
           [this] { RunHandler([this] { lifecycle_.RetryTimerFired(); }); });
+
+  const auto heard = [this](const platform::ReceivedDatagram& datagram) {
+    RunHandler([&] { lifecycle_.DatagramReceived(datagram.bytes, datagram.sender_address); });
+  };
+  announcement_port_ = platform::OpenUdpPort(discovery::kDiscoveryPort, heard);
+  question_port_ = platform::OpenUdpPort(0, heard);
 
   RunHandler([&] { SetUp(program_path); });
   poll_timer_->start();
@@ -232,6 +239,10 @@ void ConnectionWindow::CloseConnection() {
 
 void ConnectionWindow::Send(const std::string& bytes) {
   socket_->SendBuf(bytes);
+}
+
+void ConnectionWindow::AskForServers() {
+  if (question_port_) question_port_->Broadcast(discovery::BuildQuery(), discovery::kDiscoveryPort);
 }
 
 void ConnectionWindow::StartRetryTimer(std::chrono::milliseconds wait) {

@@ -14,6 +14,7 @@
 #include "client_socket.h"
 #include "connection_lifecycle.h"
 #include "hotkeys.h"
+#include "udp_port.h"
 
 class QComboBox;
 class QLineEdit;
@@ -102,6 +103,7 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   void OpenConnection(const std::string& address, std::uint16_t port) override;
   void CloseConnection() override;
   void Send(const std::string& bytes) override;
+  void AskForServers() override;
   void StartRetryTimer(std::chrono::milliseconds wait) override;
   void StopRetryTimer() override;
   std::chrono::milliseconds TimeOfDay() const override;
@@ -119,6 +121,9 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   client::ClientSocket* socket_;
   QTimer* poll_timer_;
   QTimer* retry_timer_;
+  // Servers announce themselves to the discovery port, and answer a question where it came from.
+  std::unique_ptr<platform::UdpPort> announcement_port_;
+  std::unique_ptr<platform::UdpPort> question_port_;
 
   client::ConnectionLifecycle lifecycle_{*this};
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;

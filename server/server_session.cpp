@@ -64,6 +64,7 @@ void ServerSession::StartListening() {
   view_.ShowStatus(Plain(server_texts::kListeningStatus));
   view_.SetListenCaption(Plain(server_texts::kListenButtonStopCaption));
   view_.ShowListening(true);
+  for (SessionObserver* observer : observers_) observer->ListeningChanged(port_);
 }
 
 void ServerSession::StopListening() {
@@ -74,6 +75,7 @@ void ServerSession::StopListening() {
   view_.ShowStatus(Plain(server_texts::kStoppedStatus));
   view_.SetListenCaption(Plain(server_texts::kListenButtonStartCaption));
   view_.ShowListening(false);
+  for (SessionObserver* observer : observers_) observer->ListeningChanged(0);
 }
 
 void ServerSession::Close() {
@@ -81,6 +83,7 @@ void ServerSession::Close() {
   sockets_.StopListening();
   listening_ = false;
   Apply(core_.Stop());
+  for (SessionObserver* observer : observers_) observer->ListeningChanged(0);
 }
 
 void ServerSession::HotKeyPressed(platform::HotKeyAtom atom) {

@@ -84,6 +84,8 @@ class SessionObserver {
   virtual void SeatsChanged() {}
   // The connection was sent something or is gone: what its screen shows may have changed.
   virtual void ScreenMayHaveChanged(ConnectionId) {}
+  // The listener was opened on `port`, or closed (port 0).
+  virtual void ListeningChanged(std::uint16_t /*port*/) {}
 };
 
 class ServerSession {

@@ -71,6 +71,12 @@ ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
   QObject::connect(&silence_timer_, &QTimer::timeout, this,
                    [this] { Guarded([this] { session_.SilenceTimerFired(); }); });
   silence_timer_.start();
+  announcer_ = OpenAnnouncer(session_.program_folder());
+  session_.AddObserver(*announcer_);
+  announce_timer_.setInterval(kAnnounceInterval);
+  QObject::connect(&announce_timer_, &QTimer::timeout, this,
+                   [this] { Guarded([this] { announcer_->IntervalElapsed(); }); });
+  announce_timer_.start();
 }
 
 ServerWindow::~ServerWindow() {

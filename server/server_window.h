@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "server/announcer.h"
 #include "hotkeys.h"
 #include "listener.h"
 #include "server_session.h"
@@ -93,6 +94,8 @@ class ServerWindow : public QWidget, private ServerView, private ServerSockets, 
   bool shown_once_ = false;
   QString preview_title_;
   ServerSession session_;
+  std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
+  QTimer announce_timer_;
 };
 
 }  // namespace server

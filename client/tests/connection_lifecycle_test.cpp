@@ -52,6 +52,7 @@ class RecordingFrontEnd : public ConnectionFrontEnd {
     if (lifecycle != nullptr && lifecycle->State() == ConnectionState::kConnected) lifecycle->Disconnected();
   }
   void Send(const std::string& bytes) override { sent.push_back(bytes); }
+  void AskForServers() override { log.push_back("ask for servers"); }
   void StartRetryTimer(std::chrono::milliseconds wait) override {
     log.push_back("retry timer");
     retry_wait = wait;
@@ -285,6 +286,116 @@ TEST_F(ConnectionLifecycleTest, UnwritableSettingsAreReportedAndTheConnectionGoe
 TEST(ClockTextTest, TimeOfDayWrapsAtMidnight) {
   EXPECT_EQ(ClockText(9h + 5min + 7s + 999ms), "09:05:07");
   EXPECT_EQ(ClockText(23h + 59min + 59s + 2500ms), "00:00:01");
+}
+
+// ---- Servers that announce themselves ----------------------------------------------------
+
+constexpr std::uint32_t kServerA = 0x0100000A;  // 10.0.0.1 in network byte order
+constexpr std::uint32_t kServerB = 0x0200000A;  // 10.0.0.2
+
+// An announcement as a server sends it: port 0x1B58 (7000), start `identity`, the hall's name.
+std::string Announcement(char identity, const std::string& hall = "") {
+  return std::string("SCOREBRD\x01" "A\x1B\x58\0\0\0\0\0\0\0", 19) + identity + static_cast<char>(hall.size()) +
+         hall;
+}
+
+const std::string kSearchSettings = "[" + Gbk("网络") + "]\r\n" + Gbk("服务地址") + "=auto\r\n";
+
+TEST_F(ConnectionLifecycleTest, SearchingScreenAsksAndTakesTheFirstServerHeard) {
+  Start(kSearchSettings);
+  EXPECT_TRUE(lifecycle_.ConnectsAtStart());
+  lifecycle_.ConnectUnattended();
+  EXPECT_EQ(front_.log, (std::vector<std::string>{"ask for servers", "retry timer"}));
+  EXPECT_EQ(front_.retry_wait, 5000ms);
+  EXPECT_EQ(front_.status, Gbk("正在寻找服务器..."));
+  EXPECT_TRUE(lifecycle_.Searching());
+
+  // Garbage, a query, a cut announcement and one of another format change nothing.
+  for (const std::string& garbage :
+       {std::string("hello"), std::string("SCOREBRD\x01Q"), Announcement('1').substr(0, 20),
+        std::string("SCOREBRD\x02") + Announcement('1').substr(9)})
+    lifecycle_.DatagramReceived(garbage, kServerA);
+  EXPECT_EQ(front_.log.size(), 2u);
+
+  lifecycle_.DatagramReceived(Announcement('1'), kServerA);
+  EXPECT_EQ(front_.log.back(), "open 10.0.0.1:7000");
+  EXPECT_FALSE(lifecycle_.Searching());
+  lifecycle_.DatagramReceived(Announcement('2'), kServerB);
+  lifecycle_.Connected();
+  EXPECT_EQ(front_.status, Gbk("1 号屏已连接到服务器 10.0.0.1，另有服务器应答。"));
+  EXPECT_EQ(front_.log.back(), "open 10.0.0.1:7000");
+  // What was typed is kept: the next start searches again.
+  EXPECT_NE(Settings().find(Gbk("服务地址") + "=auto\r\n"), std::string::npos);
+}
+
+TEST_F(ConnectionLifecycleTest, SearchingScreenSaysSoWhenNoServerAnswers) {
+  Start(kSearchSettings);
+  lifecycle_.ConnectUnattended();
+  lifecycle_.RetryTimerFired();
+  EXPECT_EQ(front_.status, Gbk("没有服务器应答，请输入服务器地址。"));
+  EXPECT_EQ(front_.log, (std::vector<std::string>{"ask for servers", "retry timer"}));
+  // It goes on listening.
+  lifecycle_.DatagramReceived(Announcement('1'), kServerB);
+  EXPECT_EQ(front_.log.back(), "open 10.0.0.2:7000");
+}
+
+TEST_F(ConnectionLifecycleTest, HallScreenTakesOnlyItsHallsServer) {
+  Start(kSearchSettings + Gbk("会场") + "=" + Gbk("一号馆") + "\r\n");
+  lifecycle_.ConnectUnattended();
+  lifecycle_.DatagramReceived(Announcement('1', Gbk("二号馆")), kServerA);
+  lifecycle_.DatagramReceived(Announcement('2'), kServerA);
+  EXPECT_TRUE(lifecycle_.Searching());
+  lifecycle_.DatagramReceived(Announcement('3', Gbk("一号馆")), kServerB);
+  EXPECT_EQ(front_.log.back(), "open 10.0.0.2:7000");
+  lifecycle_.Connected();
+  EXPECT_EQ(front_.status, Gbk("1 号屏已连接到服务器 10.0.0.2（会场：一号馆）。"));
+}
+
+// A screen waiting to try its server again tries at once when that server has started anew,
+// whether its address was typed or found.
+TEST_F(ConnectionLifecycleTest, WaitingScreenComesBackWhenItsServerStartsAnew) {
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "found");
+    front_.log.clear();
+    Start(typed ? "" : kSearchSettings);
+    if (typed) front_.address = "10.0.0.1";
+    lifecycle_.ConnectUnattended();
+    lifecycle_.DatagramReceived(Announcement('1'), kServerA);
+    lifecycle_.Connected();
+    lifecycle_.DatagramReceived(Announcement('1'), kServerA);
+    lifecycle_.Disconnected();
+    ASSERT_TRUE(lifecycle_.RetryPending());
+    const std::size_t waiting = front_.log.size();
+    // The start it was connected to, and another server's new start: it keeps waiting.
+    lifecycle_.DatagramReceived(Announcement('1'), kServerA);
+    lifecycle_.DatagramReceived(Announcement('7'), kServerB);
+    EXPECT_EQ(front_.log.size(), waiting);
+    lifecycle_.DatagramReceived(Announcement('2'), kServerA);
+    EXPECT_FALSE(lifecycle_.RetryPending());
+    EXPECT_EQ(front_.log.back(), typed ? "open 10.0.0.1:6688" : "open 10.0.0.1:7000");
+    // Failing at once, it waits its schedule: the start it tried is no longer new.
+    lifecycle_.AttemptFailed();
+    lifecycle_.DatagramReceived(Announcement('2'), kServerA);
+    EXPECT_TRUE(lifecycle_.RetryPending());
+    lifecycle_.End();
+  }
+}
+
+TEST_F(ConnectionLifecycleTest, HotKeyEndsTheSearch) {
+  Start(kSearchSettings);
+  lifecycle_.ConnectUnattended();
+  lifecycle_.HotKeyPressed(kAtom);
+  EXPECT_FALSE(lifecycle_.Searching());
+  lifecycle_.DatagramReceived(Announcement('1'), kServerA);
+  EXPECT_EQ(front_.log, (std::vector<std::string>{"ask for servers", "retry timer"}));
+}
+
+TEST(SearchAddressTest, IsAutoInAnyCaseWithBlanks) {
+  EXPECT_TRUE(IsSearchAddress("auto"));
+  EXPECT_TRUE(IsSearchAddress(" AUTO\t"));
+  EXPECT_FALSE(IsSearchAddress("automatic"));
+  EXPECT_FALSE(IsSearchAddress("10.0.0.1"));
+  EXPECT_FALSE(IsSearchAddress(""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "colour_dialog.h"
+#include "discovery_datagram.h"
 #include "error_box.h"
 #include "score_screen/score_window.h"
 #include "stored_text.h"
@@ -75,6 +76,12 @@ ConnectionWindow::ConnectionWindow(HINSTANCE instance, const std::string& progra
           [this] { RunHandler([this] { lifecycle_.AttemptFailed(); }); },
       });
 
+  const auto heard = [this](const platform::ReceivedDatagram& datagram) {
+    RunHandler([&] { lifecycle_.DatagramReceived(datagram.bytes, datagram.sender_address); });
+  };
+  announcement_port_ = platform::OpenUdpPort(discovery::kDiscoveryPort, heard);
+  question_port_ = platform::OpenUdpPort(0, heard);
+
   RunHandler([&] {
     hotkeys_ = platform::CreateHotKeyRegistrar(
         [this](platform::HotKeyAtom atom) { RunHandler([this, atom] { lifecycle_.HotKeyPressed(atom); }); });
@@ -91,6 +98,8 @@ ConnectionWindow::~ConnectionWindow() {
     lifecycle_.End();
   });
   socket_.reset();
+  announcement_port_.reset();
+  question_port_.reset();
   hotkeys_.reset();
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -290,6 +299,10 @@ void ConnectionWindow::CloseConnection() {
 
 void ConnectionWindow::Send(const std::string& bytes) {
   socket_->Send(bytes);
+}
+
+void ConnectionWindow::AskForServers() {
+  if (question_port_) question_port_->Broadcast(discovery::BuildQuery(), discovery::kDiscoveryPort);
 }
 
 void ConnectionWindow::StartRetryTimer(std::chrono::milliseconds wait) {

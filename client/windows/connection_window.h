@@ -13,6 +13,7 @@
 #include "client_socket.h"
 #include "connection_lifecycle.h"
 #include "hotkeys.h"
+#include "udp_port.h"
 
 namespace win {
 
@@ -66,6 +67,7 @@ class ConnectionWindow final : private client::ConnectionFrontEnd {
   void OpenConnection(const std::string& address, std::uint16_t port) override;
   void CloseConnection() override;
   void Send(const std::string& bytes) override;
+  void AskForServers() override;
   void StartRetryTimer(std::chrono::milliseconds wait) override;
   void StopRetryTimer() override;
   std::chrono::milliseconds TimeOfDay() const override;
@@ -84,6 +86,9 @@ class ConnectionWindow final : private client::ConnectionFrontEnd {
   HWND status_bar_ = nullptr;
   std::unique_ptr<ClientSocket> socket_;
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
+  // Servers announce themselves to the discovery port, and answer a question where it came from.
+  std::unique_ptr<platform::UdpPort> announcement_port_;
+  std::unique_ptr<platform::UdpPort> question_port_;
   ScoreWindow* score_window_ = nullptr;
   bool closed_ = false;
   client::ConnectionLifecycle lifecycle_{*this};

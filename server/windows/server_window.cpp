@@ -18,6 +18,7 @@ constexpr UINT kSocketMessage = WM_APP + 1;
 constexpr UINT kTrayMessage = WM_APP + 2;
 constexpr UINT_PTR kSilenceTimer = 1;
 constexpr UINT_PTR kTrayTimer = 2;
+constexpr UINT_PTR kAnnounceTimer = 3;
 constexpr int kExitMenuItem = 1;
 constexpr int kPreviewMenuItem = 2;
 
@@ -80,6 +81,9 @@ ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
   Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
+  announcer_ = OpenAnnouncer(session_.program_folder());
+  session_.AddObserver(*announcer_);
+  SetTimer(window_, kAnnounceTimer, static_cast<UINT>(std::chrono::milliseconds(kAnnounceInterval).count()), nullptr);
 }
 
 ServerWindow::~ServerWindow() {
@@ -360,6 +364,7 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kSilenceTimer) Guarded([this] { session_.SilenceTimerFired(); });
       if (wparam == kTrayTimer && tray_) tray_->Step();
+      if (wparam == kAnnounceTimer) Guarded([this] { announcer_->IntervalElapsed(); });
       return 0;
     case WM_COMMAND:
       if (lparam == 0 && HIWORD(wparam) == 0 && LOWORD(wparam) == kExitMenuItem)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "server/announcer.h"
 #include "async_sockets.h"
 #include "hotkeys.h"
 #include "server/windows/preview_window.h"
@@ -83,6 +84,7 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   std::string preview_title_;
   ServerSession session_;
+  std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
   std::unique_ptr<PreviewWindow> preview_;  // reads the session: goes first
 };
 

@@ -236,7 +236,7 @@ bool Show::StartScreens() {
     screen.display = std::make_unique<Xvfb>(screen.width, screen.height);
     const std::vector<std::string> command = {
         screen.folder + (screen.windows ? "/scoreboard-client.exe" : "/scoreboard-client"), "--connect",
-        "127.0.0.1", "--seat", std::to_string(screen.seat)};
+        "auto", "--seat", std::to_string(screen.seat)};
     screen.client = std::make_unique<ChildProcess>(
         screen.windows ? programs_.UnderOwnWine(command) : command,
         GuiEnvironment(screen.display->display(), screen.windows), screen.folder,

@@ -168,6 +168,14 @@ write("result_line", "utf8_table", b"\x05" + "\ufeff一中\t一\t95\r\n二中\t�
 write("result_line", "quotes", b"\x02" + b"\"a\tb\"\tc\td\r\n'lone\tx\ty\n\t\t\tp\t\tq\t\tr\t\t\n")
 write("result_line", "zero_and_long", b"\x01" + b"a\tb\t" + b"9" * 5000 + b"\r\nx\0y\tz\tw")
 
+# ---- discovery_datagram: one datagram on UDP 6688 -------------------------------------------
+DISCOVERY = b"SCOREBRD\x01"
+hall = gbk("一号馆")
+write("discovery_datagram", "query", DISCOVERY + b"Q")
+write("discovery_datagram", "announcement", DISCOVERY + b"A" + struct.pack(">HQB", 6688, 0x0102030405060708, len(hall)) + hall)
+write("discovery_datagram", "announcement_no_hall", DISCOVERY + b"A" + struct.pack(">HQB", 6688, 7, 0))
+write("discovery_datagram", "truncated", (DISCOVERY + b"A" + struct.pack(">HQB", 6688, 7, 5) + b"Hall")[:-1])
+
 # ---- regressions: faults found and fixed ---------------------------------------------------
 # One connection registered over and over until the seat list was full, and every screen that
 # came after was turned away. Now a connection is dropped at its sixth seat.
