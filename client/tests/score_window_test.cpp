@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client_read.h"
 #include "client_windows.h"
 #include "logo_geometry.h"
-#include "reply_state.h"
+#include "message_bytes.h"
 
 namespace client {
 namespace {
@@ -189,10 +190,13 @@ TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {
 
 TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
   ClientWindows windows(folder_.program());
-  windows.score->ShowWindow();
+  client::ClientRead(testsupport::bytes::SplashReply('1'), nullptr, windows.score.get());
   EXPECT_TRUE(windows.score->isVisible());
   windows.score->close();
   EXPECT_FALSE(windows.score->isVisible());
+  EXPECT_FALSE(windows.score->Shown().WindowVisible()) << "the next reply shows it again";
+  client::ClientRead(testsupport::bytes::SplashReply('1'), nullptr, windows.score.get());
+  EXPECT_TRUE(windows.score->isVisible());
 }
 
 // Pixels that the label's painting changed on a transparent canvas.
@@ -232,7 +236,7 @@ TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
   message +=
       "1\x0F"
       "Team & <b>A</b>,95";
-  HandleReply(form, message);
+  client::ClientRead(message, nullptr, &form);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.geometry(), ScreenArea());
   EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("Team & <b>A</b>"));
