@@ -1,6 +1,7 @@
 // The score window: borderless, above every other window, covering the primary screen. Over one
 // of three full-window pictures it shows a unit name with its score, a score alone, or only the
-// splash; a logo lies above everything and can be dragged with the left button.
+// splash; a logo lies above everything and can be dragged with the left button. It shows the
+// screen::ScreenState it is handed, changing only the pieces that differ from the last one.
 #pragma once
 
 #include <QWidget>
