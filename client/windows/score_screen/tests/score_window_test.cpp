@@ -312,7 +312,7 @@ TEST_F(ScoreWindowTest, TheLogoFollowsALeftButtonDragAndStaysOnTheScreen) {
   Reply(bytes::ResultReply('1', "Team A,95"));
   HWND window = window_->Handle();
   const int width = window_->Shown().ScreenWidth();
-  const int height = window_->ScreenHeight();
+  const int height = window_->Shown().ScreenHeight();
   const auto at = [](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
   const auto red = [](const Capture& shot, int x, int y) {
     const score_test::Colour c = score_test::ColourOf(shot.At(x, y));
@@ -404,7 +404,7 @@ TEST_F(ScoreWindowTest, PicturesReadPastABadFileWhereItsFailureIsOnlyNoted) {
 TEST_F(ScoreWindowTest, AScreenDrawnAsAPictureIsWhatTheWindowPaints) {
   Make();
   const int width = window_->Shown().ScreenWidth();
-  const int height = window_->ScreenHeight();
+  const int height = window_->Shown().ScreenHeight();
   win::ScreenLayers pictures;
   win::LoadBuiltInPictures(pictures, width, height);
   screen::ScreenState state(width, height);
