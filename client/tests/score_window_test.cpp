@@ -110,18 +110,14 @@ TEST_P(ScoreWindowColourTest, ReadsTheColoursOfTheSettingsFile) {
   EXPECT_EQ(windows.score->Label(ScoreLabel::kScoreAlone)->FontColour(), GetParam().label3);
 }
 
+// The rules of reading them are client/score_colours' (score_colours_test.cpp); here, that the
+// window takes what they give, to each of its three labels.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScoreWindowColourTest,
     testing::Values(
         ColourCase{"NoFile", "", colour::clBlack, colour::clBlack, colour::clBlack},
-        ColourCase{"NoColourKeys", "[网络]\r\n服务地址=1.2.3.4\r\n", colour::clBlack, colour::clBlack,
-                   colour::clBlack},
         ColourCase{"Names", "[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=clBlue\r\n", kRed, kBlue, kRed},
-        ColourCase{"CaseAndNumbers", "[设置]\r\n单位字体颜色=clred\r\n分数字体颜色=0xFF\r\n", kRed, kRed,
-                   kRed},
         ColourCase{"BadUnitColourChangesNothing", "[设置]\r\n单位字体颜色=#FF0000\r\n分数字体颜色=clBlue\r\n",
-                   colour::clBlack, colour::clWindowText, colour::clWindowText},
-        ColourCase{"EmptyUnitColourChangesNothing", "[设置]\r\n单位字体颜色=\r\n分数字体颜色=clBlue\r\n",
                    colour::clBlack, colour::clWindowText, colour::clWindowText},
         ColourCase{"BadScoreColourKeepsTheUnitColour",
                    "[设置]\r\n单位字体颜色=$0000ff\r\n分数字体颜色=red\r\n", kRed, colour::clWindowText,
