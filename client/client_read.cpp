@@ -1,3 +1,4 @@
+// Everything the server sends, taken apart and handed to the roster and the score window.
 #include "client_read.h"
 
 #include <string>
@@ -14,7 +15,9 @@ void ClientRead(std::string_view bytes, RosterList* roster, screen::ScoreView* v
     if (wire::HasSignature(message, wire::kRosterSignature)) {
       if (roster) ParseRoster(*roster, message);
     } else if (view) {
-      screen::HandleReply(*view, message);
+      screen::ScreenState next = view->Shown();
+      screen::HandleReply(next, message);
+      if (next != view->Shown()) view->Show(next);
     }
   }
 }

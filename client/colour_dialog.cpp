@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "client/score_window.h"
 #include "error_box.h"
-#include "score_window.h"
-#include "settings_keys.h"
+#include "score_colours.h"
 
 namespace {
 
@@ -73,10 +73,7 @@ ColourDialog::ColourDialog(QWidget* main_window, settings::ProfileFile& settings
 }
 
 void ColourDialog::Save() {
-  settings_.WriteString(client::SettingsSection(), client::UnitColourKey(),
-                        colour::ColourToText(UnitColour()));
-  settings_.WriteString(client::SettingsSection(), client::ScoreColourKey(),
-                        colour::ColourToText(ScoreColour()));
+  client::SaveScoreColours(settings_, UnitColour(), ScoreColour());
   score_window_.SetColours(UnitColour(), ScoreColour());
   close();
 }

@@ -1,6 +1,8 @@
-#include "score_window.h"
+// The score window with Qt widgets: one piece per layer of the screen's stack.
+#include "client/score_window.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,8 +13,9 @@
 #include "gbk_text.h"
 #include "logo_geometry.h"
 #include "picture_loader.h"
+#include "screen_renderer.h"
 #include "screen_state.h"
-#include "settings_keys.h"
+#include "score_colours.h"
 #include "settings_path.h"
 
 using namespace client;
@@ -52,7 +55,8 @@ BackgroundPicture* MakeBackground(QWidget* parent, const char* name, const char*
 ScoreWindow::ScoreWindow(const QString& program_path, const settings::ProfileFile* settings)
     // A tool window: the screen is part of the program, not a task of its own, so it has no
     // taskbar button and no Alt+Tab entry (a utility window on X11, a tool window on Windows).
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      state_(PrimaryScreenSize().width(), PrimaryScreenSize().height()) {
   setObjectName("score_window");
   // Borderless and out of the taskbar: the title shows nowhere but in window-manager tools.
   setWindowTitle(QStringLiteral("Scoreboard screen"));
@@ -86,48 +90,37 @@ void ScoreWindow::ReadSettingsAndPictures(const QString& program_path,
   const Rect logo = CentredLogo(screen.width(), screen.height());
   logo_->setGeometry(logo.left, logo.top, logo.width, logo.height);
 
-  if (settings) {
-    try {
-      ReadColours(*settings);
-    } catch (...) {
-      // The colours applied so far stay.
-    }
-  }
+  if (settings) ApplyColours(ReadScoreColours(*settings));
 
   // Picture files beside the program replace the built-in pictures. A file that is there but
-  // cannot be loaded ends the creation here and is reported.
+  // cannot be loaded ends the creation there and is reported; the pictures read before it stay.
   const std::string folder = FolderOf(QFile::encodeName(program_path).toStdString());
-  const auto beside = [&](const char* name) {
-    return QFile::decodeName(QByteArray::fromStdString(folder)) + name;
-  };
-  if (QFile::exists(beside("分值.jpg"))) {
-    unit_and_score_picture_->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
-    score_alone_picture_->SetPicture(pictures::LoadJpeg(beside("分值.jpg"), screen));
-  }
-  if (QFile::exists(beside("竞赛.jpg")))
-    splash_picture_->SetPicture(pictures::LoadJpeg(beside("竞赛.jpg"), screen));
-  // A logo file (a PNG, or else a GIF) replaces the built-in logo and keeps its own proportions.
-  for (const char* name : {"标志.png", "标志.gif"}) {
-    if (!QFile::exists(beside(name))) continue;
-    const QImage picture = pictures::LoadLogo(beside(name));
-    const Rect placed = CentredLogo(screen.width(), screen.height(), picture.width(), picture.height());
-    logo_->SetPicture(picture);
+  ScreenPictures pictures{unit_and_score_picture_->Picture(), score_alone_picture_->Picture(),
+                          splash_picture_->Picture(), logo_->Picture()};
+  bool logo_replaced = false;
+  const auto apply = [&] {
+    unit_and_score_picture_->SetPicture(pictures.unit_and_score);
+    score_alone_picture_->SetPicture(pictures.score_alone);
+    splash_picture_->SetPicture(pictures.splash);
+    if (!logo_replaced) return;
+    // A logo file keeps its own proportions.
+    const Rect placed = CentredLogo(screen.width(), screen.height(), pictures.logo.width(), pictures.logo.height());
+    logo_->SetPicture(pictures.logo);
     logo_->setGeometry(placed.left, placed.top, placed.width, placed.height);
-    break;
+  };
+  try {
+    logo_replaced = ReadPictureFiles(QFile::decodeName(QByteArray::fromStdString(folder)), screen, pictures);
+  } catch (...) {
+    apply();
+    throw;
   }
+  apply();
 }
 
-void ScoreWindow::ReadColours(const settings::ProfileFile& settings) {
-  const auto read = [&](const std::string& key) {
-    const std::optional<colour::Colour> c =
-        colour::ColourFromText(settings.ReadString(SettingsSection(), key, kDefaultColourText));
-    if (!c) throw std::invalid_argument("not a colour text");
-    return *c;
-  };
-  const colour::Colour unit = read(UnitColourKey());
-  unit_name_label_->SetFontColour(unit);
-  lone_score_label_->SetFontColour(unit);
-  score_label_->SetFontColour(read(ScoreColourKey()));
+void ScoreWindow::ApplyColours(const ScoreColours& colours) {
+  unit_name_label_->SetFontColour(colours.unit_name);
+  score_label_->SetFontColour(colours.score);
+  lone_score_label_->SetFontColour(colours.score_alone);
 }
 
 colour::Colour ScoreWindow::UnitColour() const {
@@ -139,9 +132,7 @@ colour::Colour ScoreWindow::ScoreColour() const {
 }
 
 void ScoreWindow::SetColours(colour::Colour unit, colour::Colour score) {
-  unit_name_label_->SetFontColour(unit);
-  score_label_->SetFontColour(score);
-  lone_score_label_->SetFontColour(score);
+  ApplyColours(ChosenColours(unit, score));
 }
 
 void ScoreWindow::StartLogoDrag(Qt::MouseButtons buttons, int x, int y) {
@@ -152,16 +143,17 @@ void ScoreWindow::StartLogoDrag(Qt::MouseButtons buttons, int x, int y) {
 void ScoreWindow::DragLogo(Qt::MouseButtons buttons, int x, int y) {
   if (!(buttons & Qt::LeftButton)) return;
   const QPoint at = logo_->pos() + QPoint(x, y);
-  const int top = PlaceWithinScreen(logo_->y(), at.y() - drag_from_.y(), logo_->height(), ScreenHeight());
-  const int left = PlaceWithinScreen(logo_->x(), at.x() - drag_from_.x(), logo_->width(), ScreenWidth());
+  const QSize screen = PrimaryScreenSize();
+  const int top = PlaceWithinScreen(logo_->y(), at.y() - drag_from_.y(), logo_->height(), screen.height());
+  const int left = PlaceWithinScreen(logo_->x(), at.x() - drag_from_.x(), logo_->width(), screen.width());
   logo_->move(left, top);
   drag_from_ = at;
 }
 
 void ScoreWindow::ClearCaptions() {
-  unit_name_label_->SetCaption({});
-  score_label_->SetCaption({});
-  lone_score_label_->SetCaption({});
+  ScreenState next = state_;
+  next.ClearCaptions();
+  Show(next);
 }
 
 void ScoreWindow::closeEvent(QCloseEvent* event) {
@@ -170,10 +162,18 @@ void ScoreWindow::closeEvent(QCloseEvent* event) {
   hide();
 }
 
+// Hidden by the hotkey, a lost connection or a close request: the next reply shows it again.
+void ScoreWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) state_.SetWindowVisible(false);
+}
+
 // Without a window manager a full-screen request alone does not size the window: the bounds are
 // set explicitly, and the backgrounds follow them at once (a hidden window gets no resize event).
 void ScoreWindow::SetScreenBounds() {
-  setGeometry(PrimaryScreenArea());
+  const QRect area = PrimaryScreenArea();
+  setGeometry(area);
+  state_.SetScreenSize(area.width(), area.height());
   for (BackgroundPicture* background : {unit_and_score_picture_, score_alone_picture_, splash_picture_})
     background->setGeometry(rect());
 }
@@ -209,51 +209,29 @@ BackgroundPicture* ScoreWindow::BackgroundOf(Background image) const {
   return splash_picture_;
 }
 
-void ScoreWindow::SetCaption(ScoreLabel label, std::string_view text) {
-  LabelOf(label)->SetCaption(platform::FromGbk(text));
+// In the order of the reply handling: captions, then backgrounds, then each label's bounds and font.
+void ScoreWindow::Show(const ScreenState& next) {
+  for (const ScoreLabel which : kScoreLabels) {
+    if (next.Label(which).caption != state_.Label(which).caption)
+      LabelOf(which)->SetCaption(platform::FromGbk(next.Label(which).caption));
+  }
+  for (const Background image : kBackgrounds) {
+    if (next.BackgroundVisible(image) != state_.BackgroundVisible(image))
+      BackgroundOf(image)->setVisible(next.BackgroundVisible(image));
+  }
+  for (const ScoreLabel which : kScoreLabels) ShowLabel(which, next.Label(which));
+  const bool to_show = next.WindowVisible() && !isVisible();
+  state_ = next;
+  if (to_show) {
+    SetScreenBounds();
+    show();
+    raise();
+  }
 }
 
-bool ScoreWindow::BackgroundVisible(Background image) const {
-  return !BackgroundOf(image)->isHidden();
-}
-
-void ScoreWindow::SetBackgroundVisible(Background image, bool visible) {
-  BackgroundOf(image)->setVisible(visible);
-}
-
-LabelBox ScoreWindow::Box(ScoreLabel label) const {
-  const CaptionLabel* l = LabelOf(label);
-  return LabelBox{l->width(), l->y(), l->height(), l->FontHeight()};
-}
-
-void ScoreWindow::SetLabelWidth(ScoreLabel label, int width) {
-  CaptionLabel* l = LabelOf(label);
-  l->resize(width, l->height());
-}
-
-void ScoreWindow::SetLabelTop(ScoreLabel label, int top) {
-  CaptionLabel* l = LabelOf(label);
-  l->move(l->x(), top);
-}
-
-void ScoreWindow::SetLabelHeight(ScoreLabel label, int height) {
-  CaptionLabel* l = LabelOf(label);
-  l->resize(l->width(), height);
-}
-
-void ScoreWindow::SetLabelFontHeight(ScoreLabel label, int font_height) {
-  LabelOf(label)->SetFontHeight(font_height);
-}
-
-void ScoreWindow::ShowWindow() {
-  SetScreenBounds();
-  show();
-  raise();
-}
-
-int ScoreWindow::ScreenWidth() const {
-  return PrimaryScreenSize().width();
-}
-int ScoreWindow::ScreenHeight() const {
-  return PrimaryScreenSize().height();
+void ScoreWindow::ShowLabel(ScoreLabel which, const LabelState& next) {
+  CaptionLabel* label = LabelOf(which);
+  const QRect bounds(next.left, next.box.top, next.box.width, next.box.height);
+  if (label->geometry() != bounds) label->setGeometry(bounds);
+  if (label->FontHeight() != next.box.font_height) label->SetFontHeight(next.box.font_height);
 }

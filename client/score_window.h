@@ -1,14 +1,16 @@
 // The score window: borderless, above every other window, covering the primary screen. Over one
 // of three full-window pictures it shows a unit name with its score, a score alone, or only the
-// splash; a logo lies above everything and can be dragged with the left button.
+// splash; a logo lies above everything and can be dragged with the left button. It shows the
+// screen::ScreenState it is handed, changing only the pieces that differ from the last one.
 #pragma once
 
 #include <QWidget>
 
 #include "colour_text.h"
 #include "profile_file.h"
-#include "score_view.h"
+#include "score_colours.h"
 #include "score_widgets.h"
+#include "score_view.h"
 
 class ScoreWindow : public QWidget, public screen::ScoreView {
  public:
@@ -34,29 +36,23 @@ class ScoreWindow : public QWidget, public screen::ScoreView {
   const LogoPicture* Logo() const { return logo_; }
 
   // screen::ScoreView
-  void SetCaption(screen::ScoreLabel label, std::string_view text) override;
-  bool BackgroundVisible(screen::Background image) const override;
-  void SetBackgroundVisible(screen::Background image, bool visible) override;
-  screen::LabelBox Box(screen::ScoreLabel label) const override;
-  void SetLabelWidth(screen::ScoreLabel label, int width) override;
-  void SetLabelTop(screen::ScoreLabel label, int top) override;
-  void SetLabelHeight(screen::ScoreLabel label, int height) override;
-  void SetLabelFontHeight(screen::ScoreLabel label, int font_height) override;
-  bool WindowVisible() const override { return isVisible(); }
-  void ShowWindow() override;
-  int ScreenWidth() const override;
-  int ScreenHeight() const override;
+  const screen::ScreenState& Shown() const override { return state_; }
+  void Show(const screen::ScreenState& next) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ReadSettingsAndPictures(const QString& program_path, const settings::ProfileFile* settings);
-  void ReadColours(const settings::ProfileFile& settings);
+  void ApplyColours(const client::ScoreColours& colours);
   CaptionLabel* LabelOf(screen::ScoreLabel label) const;
   BackgroundPicture* BackgroundOf(screen::Background image) const;
   void SetScreenBounds();
+  void ShowLabel(screen::ScoreLabel which, const screen::LabelState& next);
+
+  screen::ScreenState state_;  // what the pieces below show
 
   // Painted in this order, each over the ones before.
   BackgroundPicture* unit_and_score_picture_;

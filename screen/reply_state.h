@@ -1,14 +1,20 @@
-// What a reply from the server makes the score window show: the splash, a unit name with its
-// score, or a score alone.
+// What a reply from the server makes a score screen show: the splash, a unit name with its score,
+// or a score alone.
 #pragma once
 
 #include <string_view>
 
-#include "score_view.h"
+#include "screen_state.h"
+#include "wire_format.h"
 
 namespace screen {
 
-// Anything but a valid reply (too short, another signature, an unknown reply code) changes nothing.
-void HandleReply(ScoreView& view, std::string_view message);
+// A reply's bytes. Anything but a valid reply (too short, another signature, an unknown reply
+// code) changes nothing.
+void HandleReply(ScreenState& state, std::string_view message);
+
+// A reply already read: its code and, for a result reply, its result text. Any valid reply shows
+// the screen.
+void ApplyReply(ScreenState& state, wire::ReplyCode code, std::string_view result_text);
 
 }  // namespace screen

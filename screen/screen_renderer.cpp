@@ -57,8 +57,9 @@ ScreenPictures BuiltInPictures(QSize screen_size) {
                         pictures::LoadGifFirstFrame(pictures::kLogoPicture)};
 }
 
-ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures) {
-  ScreenPictures pictures = BuiltInPictures(screen_size);
+bool ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures,
+                      QStringList* failures) {
+  // Loads the file into `picture` if it is there: true when it loaded.
   const auto replace = [&](QImage& picture, const char* name, auto load) {
     const QString path = folder + QString::fromUtf8(name);
     if (!QFile::exists(path)) return false;
@@ -66,16 +67,22 @@ ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList*
       picture = load(path);
       return true;
     } catch (const pictures::PictureError& error) {
-      if (failures) failures->append(error.text());
+      if (!failures) throw;
+      failures->append(error.text());
       return false;
     }
   };
   const auto jpeg = [&](const QString& path) { return pictures::LoadJpeg(path, screen_size); };
-  if (replace(pictures.unit_and_score, kScorePictureFile, jpeg))
-    pictures.score_alone = pictures.unit_and_score;
+  if (replace(pictures.unit_and_score, kScorePictureFile, jpeg)) pictures.score_alone = pictures.unit_and_score;
   replace(pictures.splash, kSplashPictureFile, jpeg);
-  if (!replace(pictures.logo, kLogoPngFile, pictures::LoadLogo))
-    replace(pictures.logo, kLogoGifFile, pictures::LoadLogo);
+  return replace(pictures.logo, kLogoPngFile, pictures::LoadLogo) ||
+         replace(pictures.logo, kLogoGifFile, pictures::LoadLogo);
+}
+
+ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures) {
+  ScreenPictures pictures = BuiltInPictures(screen_size);
+  QStringList ignored;
+  ReadPictureFiles(folder, screen_size, pictures, failures ? failures : &ignored);
   return pictures;
 }
 

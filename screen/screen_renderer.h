@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "picture_files.h"
 #include "screen_state.h"
 
 class QPainter;
@@ -30,15 +31,16 @@ struct ScreenPictures {
 // as the client's window decodes them.
 ScreenPictures BuiltInPictures(QSize screen_size);
 
-// The names of the picture files that replace the built-in ones beside a program: the score
-// picture (both score backgrounds), the splash picture and the logo (a PNG, or else a GIF).
-inline constexpr char kScorePictureFile[] = "分值.jpg";
-inline constexpr char kSplashPictureFile[] = "竞赛.jpg";
-inline constexpr char kLogoPngFile[] = "标志.png";
-inline constexpr char kLogoGifFile[] = "标志.gif";
+// The picture files of `folder` (ending in a separator, see picture_files.h) put in place of
+// `pictures`. A file that is there but cannot be loaded throws pictures::PictureError and ends the
+// reading there, the pictures before it in place; given `failures`, its error text goes there
+// instead, its picture stays as it was and the reading goes on. True when a logo file replaced the
+// logo.
+bool ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures,
+                      QStringList* failures = nullptr);
 
-// The built-in pictures with those of `folder` (ending in a separator) put in their place. A file
-// that is there but cannot be loaded keeps the built-in picture; its error text goes to `failures`.
+// The built-in pictures with those of `folder` put in their place; a file that cannot be loaded
+// keeps the built-in picture, its error text going to `failures` when given.
 ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures = nullptr);
 
 // The font colours of the three labels.

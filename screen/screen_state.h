@@ -1,13 +1,25 @@
-// A score screen without pixels: what the reply handling sets, kept as the client's window keeps
-// it, so that the same screen can be drawn anywhere and at any size (screen_renderer.h).
+// A score screen without pixels: its three labels, which of its three backgrounds are shown and
+// whether it is shown at all. The reply handling sets it; each score window holds one and repaints
+// what changed from the last; anything can draw it at any size (screen_renderer.h).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "score_view.h"
+#include "label_geometry.h"
 
 namespace screen {
+
+enum class ScoreLabel { kUnitName, kScore, kScoreAlone };
+// The splash covers the other two; the score-alone background covers the unit-and-score one.
+enum class Background { kUnitAndScore, kSplash, kScoreAlone };
+
+inline constexpr std::array<ScoreLabel, 3> kScoreLabels{ScoreLabel::kUnitName, ScoreLabel::kScore,
+                                                        ScoreLabel::kScoreAlone};
+inline constexpr std::array<Background, 3> kBackgrounds{Background::kUnitAndScore, Background::kSplash,
+                                                        Background::kScoreAlone};
 
 // A label's place on the screen and its text (GBK bytes, as received).
 struct LabelState {
@@ -23,31 +35,35 @@ LabelState DesignLabel(ScoreLabel label);
 // What a screen shows, from the top of its stack of pictures.
 enum class ScreenShows { kNothingYet, kSplash, kUnitAndScore, kScoreAlone };
 
-class ScreenState : public ScoreView {
+class ScreenState {
  public:
+  // As the window is created: hidden, every background shown, the labels as designed and empty.
   ScreenState(int screen_width, int screen_height);
 
+  int ScreenWidth() const { return width_; }
+  int ScreenHeight() const { return height_; }
+  // The screen's size changed: the next reply lays the labels out for the new one.
+  void SetScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
   const LabelState& Label(ScoreLabel label) const { return labels_[Index(label)]; }
+  LabelBox Box(ScoreLabel label) const { return Label(label).box; }
+  void SetCaption(ScoreLabel label, std::string_view text);
+  void SetBox(ScoreLabel label, const LabelBox& box) { labels_[Index(label)].box = box; }
+  // Disconnected: no captions until the next reply.
+  void ClearCaptions();
+
+  bool BackgroundVisible(Background image) const { return backgrounds_[Index(image)]; }
+  void SetBackgroundVisible(Background image, bool visible) { backgrounds_[Index(image)] = visible; }
+
+  bool WindowVisible() const { return visible_; }
+  void SetWindowVisible(bool visible) { visible_ = visible; }
+
   ScreenShows Shows() const;
 
-  // ScoreView
-  void SetCaption(ScoreLabel label, std::string_view text) override;
-  bool BackgroundVisible(Background image) const override;
-  void SetBackgroundVisible(Background image, bool visible) override;
-  LabelBox Box(ScoreLabel label) const override;
-  void SetLabelWidth(ScoreLabel label, int width) override;
-  void SetLabelTop(ScoreLabel label, int top) override;
-  void SetLabelHeight(ScoreLabel label, int height) override;
-  void SetLabelFontHeight(ScoreLabel label, int font_height) override;
-  bool WindowVisible() const override { return visible_; }
-  void ShowWindow() override { visible_ = true; }
-  int ScreenWidth() const override { return width_; }
-  int ScreenHeight() const override { return height_; }
-
-  friend bool operator==(const ScreenState& a, const ScreenState& b) {
-    return a.width_ == b.width_ && a.height_ == b.height_ && a.labels_ == b.labels_ &&
-           a.backgrounds_ == b.backgrounds_ && a.visible_ == b.visible_;
-  }
+  friend bool operator==(const ScreenState&, const ScreenState&) = default;
 
  private:
   static std::size_t Index(ScoreLabel label) { return static_cast<std::size_t>(label); }

@@ -1,7 +1,7 @@
+// What each screen shows now, from the replies the core sent.
 #include "on_air.h"
 
 #include "reply_state.h"
-#include "wire_format.h"
 
 namespace server {
 
@@ -11,21 +11,16 @@ void OnAirLog::Record(const Effects& effects) {
       Forget(effect.connection);
       continue;
     }
-    if (effect.kind != Effect::Kind::Send) continue;
     // Rosters go out on the same connections; only replies change a screen.
-    if (wire::ReadClientMessage(effect.bytes).kind != wire::ClientMessageKind::Reply) continue;
-    auto [place, added] = screens_.try_emplace(
-        effect.connection, Screen{screen::ScreenState(kAssumedScreenWidth, kAssumedScreenHeight), {}});
-    Screen& screen = place->second;
-    if (!added && screen.last_reply == effect.bytes) continue;
-    screen::HandleReply(screen.shown, effect.bytes);
-    screen.last_reply = effect.bytes;
+    if (effect.kind != Effect::Kind::Send || !effect.reply) continue;
+    auto [place, added] = screens_.try_emplace(effect.connection, kAssumedScreenWidth, kAssumedScreenHeight);
+    screen::ApplyReply(place->second, effect.reply->code, effect.reply->result_text);
   }
 }
 
 const screen::ScreenState* OnAirLog::Of(ConnectionId id) const {
   const auto found = screens_.find(id);
-  return found == screens_.end() ? nullptr : &found->second.shown;
+  return found == screens_.end() ? nullptr : &found->second;
 }
 
 }  // namespace server

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <string>
 
 #include "screen_state.h"
 #include "server_core.h"
@@ -26,12 +25,7 @@ class OnAirLog {
   const screen::ScreenState* Of(ConnectionId id) const;
 
  private:
-  struct Screen {
-    screen::ScreenState shown;
-    // A screen is sent the same reply at every poll: only a different one is applied again.
-    std::string last_reply;
-  };
-  std::map<ConnectionId, Screen> screens_;
+  std::map<ConnectionId, screen::ScreenState> screens_;
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "poll_answer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "blank_trim.h"
@@ -56,13 +57,15 @@ std::string ResultTextOf(std::string_view line, ResultTextChoice choice) {
   return text;
 }
 
-std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
-                                      const std::optional<std::string>& seat_text, const ResultTable& table,
-                                      ResultTextChoice choice) {
+std::optional<PollAnswer> DecideAnswer(std::string_view poll, DisplayMode mode,
+                                       const std::optional<std::string>& seat_text, const ResultTable& table,
+                                       ResultTextChoice choice) {
   // A poll without its seat byte has no room for a reply code in the replies built from it;
   // the screens never send one, and it gets no answer.
   if (poll.size() < wire::kSignatureLength + 1) return std::nullopt;
-  if (mode == DisplayMode::Splash) return wire::BuildSplashReply(poll);
+  const auto splash = [&] { return PollAnswer{wire::BuildSplashReply(poll), {wire::ReplyCode::Splash, {}}}; };
+  const auto empty = [&] { return PollAnswer{wire::BuildEmptyReply(poll), {wire::ReplyCode::Empty, {}}}; };
+  if (mode == DisplayMode::Splash) return splash();
   if (mode != DisplayMode::Results) return std::nullopt;
 
   const std::string_view seat =
@@ -70,11 +73,22 @@ std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
   if (seat.empty() || !IsAllDigits(seat)) return std::nullopt;
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(seat.data(), seat.data() + seat.size(), number);
-  if (error != std::errc() || number > table.LineCount()) return wire::BuildEmptyReply(poll);
+  if (error != std::errc() || number > table.LineCount()) return empty();
 
-  const std::string text = ResultTextOf(strings::TrimBlanks(table.Line(number)), choice);
-  if (text.empty()) return wire::BuildEmptyReply(poll);
-  return wire::BuildResultReply(poll, text);
+  std::string text = ResultTextOf(strings::TrimBlanks(table.Line(number)), choice);
+  if (text.empty()) return empty();
+  std::string bytes = wire::BuildResultReply(poll, text);
+  // A screen reads the result text up to its first 0 byte.
+  text.resize(std::min(text.size(), text.find('\0')));
+  return PollAnswer{std::move(bytes), {wire::ReplyCode::Result, std::move(text)}};
+}
+
+std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
+                                      const std::optional<std::string>& seat_text, const ResultTable& table,
+                                      ResultTextChoice choice) {
+  std::optional<PollAnswer> answer = DecideAnswer(poll, mode, seat_text, table, choice);
+  if (!answer) return std::nullopt;
+  return std::move(answer->bytes);
 }
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "result_table.h"
+#include "wire_format.h"
 
 namespace server {
 
@@ -31,8 +32,26 @@ std::vector<std::string_view> SplitFields(std::string_view line);
 // The result text for a table line, empty when the line has fewer than three fields.
 std::string ResultTextOf(std::string_view line, ResultTextChoice choice);
 
-// The reply to `poll` (whole, with its signature), or nullopt when none is sent. `seat_text` is
+// A reply as the screen will read it: its code and, for a result reply, the result text.
+struct ReplyContent {
+  wire::ReplyCode code = wire::ReplyCode::Empty;
+  std::string result_text;
+  friend bool operator==(const ReplyContent&, const ReplyContent&) = default;
+};
+
+// A reply's bytes and what they say.
+struct PollAnswer {
+  std::string bytes;
+  ReplyContent content;
+};
+
+// The answer to `poll` (whole, with its signature), or nullopt when none is sent. `seat_text` is
 // that of the polling connection's first seat record, nullopt when it has none.
+std::optional<PollAnswer> DecideAnswer(std::string_view poll, DisplayMode mode,
+                                       const std::optional<std::string>& seat_text, const ResultTable& table,
+                                       ResultTextChoice choice);
+
+// The reply's bytes alone.
 std::optional<std::string> AnswerPoll(std::string_view poll, DisplayMode mode,
                                       const std::optional<std::string>& seat_text, const ResultTable& table,
                                       ResultTextChoice choice);

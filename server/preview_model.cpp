@@ -68,12 +68,12 @@ std::vector<SeatPreview> BuildPreview(const ServerCore& core, const ShownOnScree
 
     // The results hotkey answers every connection from its first seat, with the table loaded now.
     const std::optional<std::string> answered_seat = core.seats().SeatTextOf(record.handle);
-    const std::optional<std::string> reply =
-        AnswerPoll(wire::BuildPoll(answered_seat.value_or(std::string())), DisplayMode::Results,
-                   answered_seat, table, core.choice());
-    if (reply) {
+    const std::optional<PollAnswer> answer =
+        DecideAnswer(wire::BuildPoll(answered_seat.value_or(std::string())), DisplayMode::Results,
+                     answered_seat, table, core.choice());
+    if (answer) {
       seat.next.emplace(kAssumedScreenWidth, kAssumedScreenHeight);
-      screen::HandleReply(*seat.next, *reply);
+      screen::ApplyReply(*seat.next, answer->content.code, answer->content.result_text);
     }
 
     if (!result_file) {

@@ -156,8 +156,11 @@ void ServerCore::Leave(ConnectionId id, const std::string& seat_text, Effects& o
 }
 
 void ServerCore::AnswerPoll(ConnectionId id, std::string_view poll, Effects& out) const {
-  std::optional<std::string> reply = server::AnswerPoll(poll, mode_, seats_.SeatTextOf(id), table_, choice_);
-  if (reply) out.push_back(Send(id, std::move(*reply)));
+  std::optional<PollAnswer> answer = DecideAnswer(poll, mode_, seats_.SeatTextOf(id), table_, choice_);
+  if (!answer) return;
+  Effect sent = Send(id, std::move(answer->bytes));
+  sent.reply = std::move(answer->content);
+  out.push_back(std::move(sent));
 }
 
 void ServerCore::CloseConnection(ConnectionId id, Effects& out) {

@@ -33,7 +33,12 @@ struct Effect {
   Kind kind = Kind::Send;
   ConnectionId connection = 0;
   std::string bytes;
-  friend bool operator==(const Effect&, const Effect&) = default;
+  // A reply sent: what the screen will read in `bytes`, so that nothing has to read them again.
+  std::optional<ReplyContent> reply = std::nullopt;
+  // The bytes say all: `reply` only repeats them.
+  friend bool operator==(const Effect& a, const Effect& b) {
+    return a.kind == b.kind && a.connection == b.connection && a.bytes == b.bytes;
+  }
 };
 using Effects = std::vector<Effect>;
 

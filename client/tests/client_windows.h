@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "connection_window.h"
-#include "score_window.h"
+#include "client/score_window.h"
 #include "widget_support.h"
 
 namespace client::testing_support {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "connection_lifecycle.h"
+#include "held_screen.h"
 #include "message_bytes.h"
-#include "screen_state.h"
 #include "utf8_to_gbk.h"
 
 namespace client {
@@ -62,7 +62,7 @@ class RecordingFrontEnd : public ConnectionFrontEnd {
   screen::ScoreView* ScoreScreen() override { return &score; }
   void HideScoreWindow() override { score_hidden = true; }
   void ClearScoreWindow() override {
-    score.SetCaption(screen::ScoreLabel::kUnitName, "");
+    score.state.ClearCaptions();
     score_hidden = true;
   }
 
@@ -75,7 +75,7 @@ class RecordingFrontEnd : public ConnectionFrontEnd {
   std::vector<std::string> sent;
   std::chrono::milliseconds retry_wait{0};
   std::chrono::milliseconds clock = 10h + 20min + 30s;
-  screen::ScreenState score{1024, 768};
+  HeldScreen score{1024, 768};
   bool score_hidden = false;
 };
 
@@ -144,7 +144,7 @@ TEST_F(ConnectionLifecycleTest, ConnectionByHandSendsRegisterPollsAndLeave) {
   front_.seat = 4;  // a later choice changes nothing in the running connection
   lifecycle_.PollTimerFired();
   lifecycle_.Received(Reply('3', 0x0A, std::string(1, '\0')));
-  EXPECT_TRUE(front_.score.WindowVisible());
+  EXPECT_TRUE(front_.score.state.WindowVisible());
   lifecycle_.ButtonClicked();
   EXPECT_EQ(front_.sent, (std::vector<std::string>{Register('3'), Poll('3'), Leave('3')}));
   EXPECT_EQ(front_.log.back(), "close");

@@ -145,7 +145,7 @@ TEST_F(ConnectionWindowTest, RepliesAndRostersReachTheirPlaces) {
   ASSERT_TRUE(peer);
   Send(peer, Reply(10));
   ASSERT_TRUE(Pump([&] { return score().isVisible(); }));
-  EXPECT_FALSE(!score().BackgroundVisible(Background::kSplash));
+  EXPECT_FALSE(!score().Shown().BackgroundVisible(Background::kSplash));
 
   Send(peer, Result("\xB1\xB1\xBE\xA9\xB6\xD3,95"));  // GBK
   ASSERT_TRUE(Pump([&] { return !score().Label(ScoreLabel::kScore)->Caption().isEmpty(); }));
@@ -173,8 +173,8 @@ TEST_F(ConnectionWindowTest, ServerClosingTheConnectionResetsEverything) {
   EXPECT_TRUE(score().Label(ScoreLabel::kScore)->Caption().isEmpty());
   EXPECT_EQ(Status(), QStringLiteral("3 号屏已与服务器断开。"));
   // Backgrounds stay as they were.
-  EXPECT_FALSE(!score().BackgroundVisible(Background::kUnitAndScore));
-  EXPECT_TRUE(!score().BackgroundVisible(Background::kSplash));
+  EXPECT_FALSE(!score().Shown().BackgroundVisible(Background::kUnitAndScore));
+  EXPECT_TRUE(!score().Shown().BackgroundVisible(Background::kSplash));
 }
 
 TEST_F(ConnectionWindowTest, BlankAddressOnlyAsksForOne) {
@@ -231,7 +231,7 @@ TEST_F(ConnectionWindowTest, HotKeyHidesTheScoreWindowAndLeaves) {
 }
 
 TEST_F(ConnectionWindowTest, HotKeyWhileDisconnectedOnlyHides) {
-  score().ShowWindow();
+  score().show();
   window().HotKeyPressed(window().HotKeyAtom());
   EXPECT_FALSE(score().isVisible());
   EXPECT_NE(window().State(), ConnectionState::kConnecting);

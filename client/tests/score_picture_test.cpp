@@ -8,10 +8,11 @@
 
 #include <string>
 
+#include "client/score_window.h"
+#include "client_read.h"
 #include "gbk_text.h"
 #include "message_bytes.h"
 #include "reply_state.h"
-#include "score_window.h"
 #include "screen_renderer.h"
 #include "widget_support.h"
 
@@ -51,7 +52,7 @@ class ScorePictureTest : public testing::Test {
 
   // Shows `reply` in the window and in a screen state, and returns both pictures of it.
   std::pair<QImage, QImage> Both(const std::string& reply) {
-    HandleReply(window_, reply);
+    client::ClientRead(reply, nullptr, &window_);
     HandleReply(state_, reply);
     QCoreApplication::processEvents();
     const LabelColours colours{Shown(window_.UnitColour()), Shown(window_.ScoreColour()),

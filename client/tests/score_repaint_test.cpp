@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "client_windows.h"
-#include "reply_state.h"
+#include "client_read.h"
 
 namespace client {
 namespace {
@@ -50,7 +50,7 @@ class ScoreRepaintTest : public testing::Test {
   // Handles a reply and waits until what it changed is painted.
   QRegion Repainted(const std::string& text) {
     recorder_.painted = QRegion();
-    HandleReply(window_, ResultReply(text));
+    client::ClientRead(ResultReply(text), nullptr, &window_);
     Pump([&] { return !recorder_.painted.isEmpty(); });
     PumpFor(50ms);
     return recorder_.painted;

@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client_read.h"
 #include "client_windows.h"
 #include "logo_geometry.h"
-#include "reply_state.h"
+#include "message_bytes.h"
 
 namespace client {
 namespace {
@@ -109,18 +110,14 @@ TEST_P(ScoreWindowColourTest, ReadsTheColoursOfTheSettingsFile) {
   EXPECT_EQ(windows.score->Label(ScoreLabel::kScoreAlone)->FontColour(), GetParam().label3);
 }
 
+// The rules of reading them are client/score_colours' (score_colours_test.cpp); here, that the
+// window takes what they give, to each of its three labels.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScoreWindowColourTest,
     testing::Values(
         ColourCase{"NoFile", "", colour::clBlack, colour::clBlack, colour::clBlack},
-        ColourCase{"NoColourKeys", "[网络]\r\n服务地址=1.2.3.4\r\n", colour::clBlack, colour::clBlack,
-                   colour::clBlack},
         ColourCase{"Names", "[设置]\r\n单位字体颜色=clRed\r\n分数字体颜色=clBlue\r\n", kRed, kBlue, kRed},
-        ColourCase{"CaseAndNumbers", "[设置]\r\n单位字体颜色=clred\r\n分数字体颜色=0xFF\r\n", kRed, kRed,
-                   kRed},
         ColourCase{"BadUnitColourChangesNothing", "[设置]\r\n单位字体颜色=#FF0000\r\n分数字体颜色=clBlue\r\n",
-                   colour::clBlack, colour::clWindowText, colour::clWindowText},
-        ColourCase{"EmptyUnitColourChangesNothing", "[设置]\r\n单位字体颜色=\r\n分数字体颜色=clBlue\r\n",
                    colour::clBlack, colour::clWindowText, colour::clWindowText},
         ColourCase{"BadScoreColourKeepsTheUnitColour",
                    "[设置]\r\n单位字体颜色=$0000ff\r\n分数字体颜色=red\r\n", kRed, colour::clWindowText,
@@ -189,10 +186,13 @@ TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {
 
 TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
   ClientWindows windows(folder_.program());
-  windows.score->ShowWindow();
+  client::ClientRead(testsupport::bytes::SplashReply('1'), nullptr, windows.score.get());
   EXPECT_TRUE(windows.score->isVisible());
   windows.score->close();
   EXPECT_FALSE(windows.score->isVisible());
+  EXPECT_FALSE(windows.score->Shown().WindowVisible()) << "the next reply shows it again";
+  client::ClientRead(testsupport::bytes::SplashReply('1'), nullptr, windows.score.get());
+  EXPECT_TRUE(windows.score->isVisible());
 }
 
 // Pixels that the label's painting changed on a transparent canvas.
@@ -232,7 +232,7 @@ TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
   message +=
       "1\x0F"
       "Team & <b>A</b>,95";
-  HandleReply(form, message);
+  client::ClientRead(message, nullptr, &form);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.geometry(), ScreenArea());
   EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("Team & <b>A</b>"));

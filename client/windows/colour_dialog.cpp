@@ -1,9 +1,9 @@
 // The colour dialog as a modal window with a message loop of its own.
 #include "colour_dialog.h"
 
+#include "client/windows/score_screen/score_window.h"
 #include "error_box.h"
-#include "score_screen/score_window.h"
-#include "settings_keys.h"
+#include "score_colours.h"
 
 namespace win {
 namespace {
@@ -107,10 +107,7 @@ void ColourDialog::Run() {
 }
 
 void ColourDialog::Save() {
-  settings_.WriteString(client::SettingsSection(), client::UnitColourKey(),
-                        colour::ColourToText(unit_colour_edit_->SelectedColour()));
-  settings_.WriteString(client::SettingsSection(), client::ScoreColourKey(),
-                        colour::ColourToText(score_colour_edit_->SelectedColour()));
+  client::SaveScoreColours(settings_, unit_colour_edit_->SelectedColour(), score_colour_edit_->SelectedColour());
   score_window_.SetColours(unit_colour_edit_->SelectedColour(), score_colour_edit_->SelectedColour());
   open_ = false;
 }

@@ -52,15 +52,5 @@ TEST(ScreenStateTest, FollowsRepliesInTurn) {
   }
 }
 
-TEST(ScreenStateTest, LaysOutTheLabelsForItsScreen) {
-  ScreenState state(1920, 1080);
-  HandleReply(state, Result("Team A,95"));
-  EXPECT_EQ(state.Label(ScoreLabel::kUnitName).box, (LabelBox{1910, 76, 171, 171}));
-  EXPECT_EQ(state.Label(ScoreLabel::kScore).box, (LabelBox{1920, 333, 619, 619}));
-  EXPECT_EQ(state.Label(ScoreLabel::kUnitName).left, 8);  // the left edges are never moved
-  HandleReply(state, Result("-1,95"));
-  EXPECT_EQ(state.Label(ScoreLabel::kScoreAlone).box, (LabelBox{1920, 228, 708, 708}));
-}
-
 }  // namespace
 }  // namespace screen

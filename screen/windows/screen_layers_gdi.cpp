@@ -1,8 +1,11 @@
 // The score screen's stack painted with GDI, and the pictures it is painted from.
 #include "screen_layers_gdi.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
+#include "picture_files.h"
 #include "picture_files_win32.h"
 #include "score_type_gdi.h"
 
@@ -57,6 +60,13 @@ std::size_t IndexOf(Background image) {
 }
 std::size_t IndexOf(ScoreLabel label) {
   return static_cast<std::size_t>(label);
+}
+
+std::wstring FromUtf8(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
 }
 
 // A picture that cannot be scaled (out of memory) is left out of the paint, which goes on.
@@ -166,15 +176,16 @@ bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int scre
   const auto jpeg = [&](const std::wstring& path) {
     return pictures::ToBgra(pictures::LoadJpegFile(path, screen_width, screen_height));
   };
-  replace(folder + L"分值.jpg", [&](const std::wstring& path) {
+  const auto beside = [&](const char* name) { return folder + FromUtf8(name); };
+  replace(beside(screen::kScorePictureFile), [&](const std::wstring& path) {
     pictures::BgraImage picture = jpeg(path);
     layers.SetBackground(Background::kUnitAndScore, picture);
     layers.SetBackground(Background::kScoreAlone, std::move(picture));
   });
-  replace(folder + L"竞赛.jpg",
+  replace(beside(screen::kSplashPictureFile),
           [&](const std::wstring& path) { layers.SetBackground(Background::kSplash, jpeg(path)); });
   const auto logo = [&](const std::wstring& path) { layers.SetLogo(pictures::LoadLogoFile(path)); };
-  return replace(folder + L"标志.png", logo) || replace(folder + L"标志.gif", logo);
+  return replace(beside(screen::kLogoPngFile), logo) || replace(beside(screen::kLogoGifFile), logo);
 }
 
 }  // namespace win

@@ -67,7 +67,7 @@ void LoadBuiltInPictures(ScreenLayers& layers, int screen_width, int screen_heig
 
 // The picture files in `folder` (ending in a backslash) put in place of the built-in pictures: the
 // score picture (both score backgrounds), the splash picture and the logo (a PNG, or else a GIF).
-// A file that is there but cannot be loaded throws pictures::PictureError and ends the reading
+// (names: picture_files.h). A file that is there but cannot be loaded throws pictures::PictureError and ends the reading
 // there, the pictures before it in place; given `failures`, its error text goes there instead, its
 // picture stays as it was and the reading goes on. True when a logo file replaced the logo.
 bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height,

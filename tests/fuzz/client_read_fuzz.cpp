@@ -16,87 +16,67 @@
 #include "message_stream.h"
 #include "roster.h"
 #include "score_view.h"
+#include "screen_state.h"
 #include "wire_format.h"
 
 namespace {
 
 using screen::Background;
-using screen::LabelBox;
 using screen::ScoreLabel;
 
-template <typename E>
-std::size_t Index(E e) {
-  return static_cast<std::size_t>(e);
-}
-
-// A score window without pixels that checks each change the reply handling makes.
+// A score window without pixels that checks each screen the reply handling hands it.
 class CheckedScoreView : public screen::ScoreView {
  public:
-  void Resize(int width, int height) {
-    width_ = width;
-    height_ = height;
+  CheckedScoreView(int width, int height) : state_(width, height) {}
+
+  const screen::ScreenState& Shown() const override { return state_; }
+  void Show(const screen::ScreenState& next) override {
+    // Only a change is handed over, and the screen keeps its size.
+    FUZZ_CHECK(next != state_);
+    FUZZ_CHECK(next.ScreenWidth() == state_.ScreenWidth() && next.ScreenHeight() == state_.ScreenHeight());
+    for (ScoreLabel label : screen::kScoreLabels) {
+      // A caption is a field of the result text: it never holds the bytes that end a field.
+      FUZZ_CHECK(next.Label(label).caption.find('\0') == std::string::npos);
+      FUZZ_CHECK(next.Box(label).height >= 0);
+      // The left edges never move.
+      FUZZ_CHECK(next.Label(label).left == screen::DesignLabel(label).left);
+    }
+    state_ = next;
   }
 
-  void SetCaption(ScoreLabel label, std::string_view text) override {
-    // A caption is a field of the result text: it never holds the bytes that end a field.
-    FUZZ_CHECK(text.find('\0') == std::string_view::npos);
-    captions_[Index(label)] = text;
-  }
-  bool BackgroundVisible(Background image) const override { return shown_[Index(image)]; }
-  void SetBackgroundVisible(Background image, bool visible) override { shown_[Index(image)] = visible; }
-  LabelBox Box(ScoreLabel label) const override { return boxes_[Index(label)]; }
-  void SetLabelWidth(ScoreLabel label, int width) override { boxes_[Index(label)].width = width; }
-  void SetLabelTop(ScoreLabel label, int top) override { boxes_[Index(label)].top = top; }
-  void SetLabelHeight(ScoreLabel label, int height) override {
-    FUZZ_CHECK(height >= 0);
-    boxes_[Index(label)].height = height;
-  }
-  void SetLabelFontHeight(ScoreLabel label, int font_height) override {
-    // The font's cell height follows the label's height as it stands at that moment.
-    FUZZ_CHECK(font_height == boxes_[Index(label)].height);
-    boxes_[Index(label)].font_height = font_height;
-  }
-  bool WindowVisible() const override { return visible_; }
-  void ShowWindow() override { visible_ = true; }
-  int ScreenWidth() const override { return width_; }
-  int ScreenHeight() const override { return height_; }
-
-  const std::string& caption(ScoreLabel label) const { return captions_[Index(label)]; }
-  bool visible() const { return visible_; }
+  bool visible() const { return state_.WindowVisible(); }
 
   // What the last reply left on the screen must be one of the states a reply can leave.
   void CheckState() const {
-    const bool unit = !captions_[0].empty() || !captions_[1].empty();
-    const bool alone = !captions_[2].empty();
+    const auto caption = [&](ScoreLabel label) -> const std::string& { return state_.Label(label).caption; };
+    const bool unit = !caption(ScoreLabel::kUnitName).empty() || !caption(ScoreLabel::kScore).empty();
+    const bool alone = !caption(ScoreLabel::kScoreAlone).empty();
     FUZZ_CHECK(!(unit && alone));
-    if (!shown_[Index(Background::kSplash)]) {
+    const int width = state_.ScreenWidth();
+    const int height = state_.ScreenHeight();
+    if (!state_.BackgroundVisible(Background::kSplash)) {
       // A result shows: its background and its labels laid out for this screen.
-      FUZZ_CHECK(shown_[Index(Background::kUnitAndScore)] != shown_[Index(Background::kScoreAlone)]);
-      if (shown_[Index(Background::kScoreAlone)]) {
+      FUZZ_CHECK(state_.BackgroundVisible(Background::kUnitAndScore) !=
+                 state_.BackgroundVisible(Background::kScoreAlone));
+      if (state_.BackgroundVisible(Background::kScoreAlone)) {
         FUZZ_CHECK(!unit);
-        FUZZ_CHECK(boxes_[2] == screen::ScoreAloneGeometry(width_, height_));
+        FUZZ_CHECK(state_.Box(ScoreLabel::kScoreAlone) == screen::ScoreAloneGeometry(width, height));
       } else {
         FUZZ_CHECK(!alone);
-        const screen::UnitAndScoreBoxes expected = screen::UnitAndScoreGeometry(width_, height_);
-        FUZZ_CHECK(boxes_[0] == expected.unit);
-        FUZZ_CHECK(boxes_[1] == expected.score);
+        const screen::UnitAndScoreBoxes expected = screen::UnitAndScoreGeometry(width, height);
+        FUZZ_CHECK(state_.Box(ScoreLabel::kUnitName) == expected.unit);
+        FUZZ_CHECK(state_.Box(ScoreLabel::kScore) == expected.score);
       }
     }
   }
 
  private:
-  int width_ = 1024;
-  int height_ = 768;
-  std::array<std::string, 3> captions_{};
-  std::array<bool, 3> shown_{true, true, true};
-  // The design bounds and font heights.
-  std::array<LabelBox, 3> boxes_{{{608, 32, 72, -72}, {624, 75, 260, 260}, {624, 31, 297, -297}}};
-  bool visible_ = false;
+  screen::ScreenState state_;
 };
 
 struct Screen {
   client::RosterList roster;
-  CheckedScoreView view;
+  CheckedScoreView view{1024, 768};
   std::array<int, 2> size{1024, 768};
 };
 
@@ -118,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& screen = kScreens[in.Byte() % kScreens.size()];
   if (screen != s.size) {
     s.size = screen;
-    s.view = CheckedScoreView();
-    s.view.Resize(screen[0], screen[1]);
+    s.view = CheckedScoreView(screen[0], screen[1]);
   }
   while (!in.empty()) {
     const std::uint8_t how = in.Byte();

@@ -1,5 +1,5 @@
 // The score window on Windows: a borderless window over the screen logic, painted with the shared GDI stack.
-#include "score_window.h"
+#include "client/windows/score_screen/score_window.h"
 
 #include <objbase.h>
 #include <windowsx.h>
@@ -18,7 +18,7 @@
 #include "screen_draw_gdi.h"
 #include "screen_layers_gdi.h"
 #include "screen_state.h"
-#include "settings_keys.h"
+#include "score_colours.h"
 
 namespace win {
 namespace {
@@ -28,15 +28,15 @@ using screen::ScoreLabel;
 
 constexpr wchar_t kClassName[] = L"ScoreboardScreen";
 
-struct Label {
-  int left = 0;
-  screen::LabelBox box;
-  std::string caption;  // GBK bytes, as received
-  std::wstring text;    // what is drawn
-  colour::Colour colour = colour::clWindowText;
-  int paint_height = 0;  // the font height, or a smaller one that fits the text on the screen
-  RECT Rect() const { return {left, box.top, left + box.width, box.top + box.height}; }
+// What a label's caption is drawn as: the text, and the font height that fits it on the screen.
+struct DrawnLabel {
+  std::wstring text;
+  int paint_height = 0;
 };
+
+RECT RectOf(const screen::LabelState& label) {
+  return {label.left, label.box.top, label.left + label.box.width, label.box.top + label.box.height};
+}
 
 std::size_t IndexOf(ScoreLabel label) {
   return static_cast<std::size_t>(label);
@@ -76,9 +76,12 @@ struct ScoreWindow::Impl {
   DibPicture back_buffer;
   int width = 624;
   int height = 453;
-  std::array<Label, 3> labels;
+  screen::ScreenState state{624, 453};  // what the window shows
+  std::array<DrawnLabel, 3> drawn;
+  // Indexed by ScoreLabel, as the settings file and the colour dialog give them.
+  std::array<colour::Colour, 3> colours{client::ScoreColours{}.unit_name, client::ScoreColours{}.score,
+                                        client::ScoreColours{}.score_alone};
   ScreenLayers layers;  // the pictures, and the stack they are painted in
-  std::array<bool, 3> backgrounds_visible{true, true, true};
   screen::Rect logo{200, 191, 206, 77};
   bool dragging = false;
   POINT drag_from{};  // the last mouse position of a logo drag, in the window's coordinates
@@ -93,7 +96,7 @@ struct ScoreWindow::Impl {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
 
-  Label& LabelAt(ScoreLabel label) { return labels[IndexOf(label)]; }
+  DrawnLabel& DrawnAt(ScoreLabel label) { return drawn[IndexOf(label)]; }
 
   void Invalidate(const RECT& area) {
     if (window && !IsRectEmpty(&area)) InvalidateRect(window, &area, FALSE);
@@ -101,29 +104,30 @@ struct ScoreWindow::Impl {
   void InvalidateAll() {
     if (window) InvalidateRect(window, nullptr, FALSE);
   }
-  RECT TextAreaOf(const Label& label) {
-    return TextArea(canvas, label.text, label.paint_height, label.Rect());
+  RECT TextAreaOf(ScoreLabel which) {
+    const DrawnLabel& label = DrawnAt(which);
+    return TextArea(canvas, label.text, label.paint_height, RectOf(state.Label(which)));
   }
-  // Changes a label and repaints where it was and where it is now.
+  // Changes a label and repaints where its text was and where it is now.
   template <typename Change>
   void ChangeLabel(ScoreLabel which, Change change) {
-    Label& label = LabelAt(which);
-    Invalidate(TextAreaOf(label));
-    change(label);
-    label.paint_height = FittedFontHeight(canvas, label.text, label.box.font_height, label.Rect(), width);
-    Invalidate(TextAreaOf(label));
+    Invalidate(TextAreaOf(which));
+    change();
+    const screen::LabelState& label = state.Label(which);
+    DrawnLabel& shown = DrawnAt(which);
+    shown.paint_height = FittedFontHeight(canvas, shown.text, label.box.font_height, RectOf(label), width);
+    Invalidate(TextAreaOf(which));
   }
   void FitLabelsToWidth() {
-    for (const ScoreLabel which : {ScoreLabel::kUnitName, ScoreLabel::kScore, ScoreLabel::kScoreAlone})
-      ChangeLabel(which, [](Label&) {});
+    for (const ScoreLabel which : screen::kScoreLabels) ChangeLabel(which, [] {});
   }
+  void Show(const screen::ScreenState& next);
 
   RECT LogoRect() const { return {logo.left, logo.top, logo.left + logo.width, logo.top + logo.height}; }
   void StartLogoDrag(WPARAM buttons, POINT at);
   void DragLogo(WPARAM buttons, POINT at);
 
   void SetScreenBounds();
-  void ReadColours(const settings::ProfileFile& settings);
   void ReadPictureFiles(const std::string& program_folder);
 
   void Paint(HDC target, const RECT& area);
@@ -168,6 +172,10 @@ LRESULT ScoreWindow::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
       FitLabelsToWidth();
       InvalidateAll();
       return 0;
+    case WM_SHOWWINDOW:
+      // Hidden by the hotkey, a lost connection or a close request: the next reply shows it again.
+      if (l == 0) state.SetWindowVisible(w != 0);
+      return DefWindowProcW(window, message, w, l);
     case WM_CLOSE:
       // The window has no way to be closed: a close request only hides it.
       ::ShowWindow(window, SW_HIDE);
@@ -224,6 +232,7 @@ void ScoreWindow::Impl::SetScreenBounds() {
   const RECT area = PrimaryScreenArea();
   SetWindowPos(window, HWND_TOPMOST, area.left, area.top, area.right - area.left, area.bottom - area.top,
                SWP_NOACTIVATE);
+  state.SetScreenSize(area.right - area.left, area.bottom - area.top);
   RECT client{};
   GetClientRect(window, &client);
   if (client.right != width || client.bottom != height) {
@@ -232,20 +241,6 @@ void ScoreWindow::Impl::SetScreenBounds() {
     FitLabelsToWidth();
     InvalidateAll();
   }
-}
-
-void ScoreWindow::Impl::ReadColours(const settings::ProfileFile& settings) {
-  const auto read = [&](const std::string& key) {
-    return colour::ColourFromText(
-        settings.ReadString(client::SettingsSection(), key, client::kDefaultColourText));
-  };
-  // The first text that is no colour ends the reading; the colours applied so far stay.
-  const std::optional<colour::Colour> unit = read(client::UnitColourKey());
-  if (!unit) return;
-  LabelAt(ScoreLabel::kUnitName).colour = *unit;
-  LabelAt(ScoreLabel::kScoreAlone).colour = *unit;
-  if (const std::optional<colour::Colour> score = read(client::ScoreColourKey()))
-    LabelAt(ScoreLabel::kScore).colour = *score;
 }
 
 // Picture files beside the program replace the built-in pictures. A file that is there but cannot
@@ -271,11 +266,12 @@ void ScoreWindow::Impl::Paint(HDC target, const RECT& area) {
   PaintedScreen screen;
   screen.width = width;
   screen.height = height;
-  screen.backgrounds_visible = backgrounds_visible;
-  for (const ScoreLabel which : {ScoreLabel::kUnitName, ScoreLabel::kScore, ScoreLabel::kScoreAlone}) {
-    const Label& label = LabelAt(which);
-    screen.labels[IndexOf(which)] =
-        PaintedLabel{label.Rect(), label.text, label.paint_height, ToColorRef(label.colour)};
+  for (const Background image : screen::kBackgrounds)
+    screen.backgrounds_visible[IndexOf(image)] = state.BackgroundVisible(image);
+  for (const ScoreLabel which : screen::kScoreLabels) {
+    const DrawnLabel& label = DrawnAt(which);
+    screen.labels[IndexOf(which)] = PaintedLabel{RectOf(state.Label(which)), label.text, label.paint_height,
+                                                 ToColorRef(colours[IndexOf(which)])};
   }
   screen.logo = LogoRect();
   layers.Paint(canvas, area, screen);
@@ -301,14 +297,8 @@ ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
   }();
   (void)registered;
 
-  for (const ScoreLabel which : {ScoreLabel::kUnitName, ScoreLabel::kScore, ScoreLabel::kScoreAlone}) {
-    const screen::LabelState design = screen::DesignLabel(which);
-    Label& label = impl.LabelAt(which);
-    label.left = design.left;
-    label.box = design.box;
-    label.paint_height = design.box.font_height;
-  }
-  impl.LabelAt(ScoreLabel::kUnitName).colour = colour::clBlack;
+  for (const ScoreLabel which : screen::kScoreLabels)
+    impl.DrawnAt(which).paint_height = screen::DesignLabel(which).box.font_height;
 
   // The built-in pictures, decoded no larger than the screen needs.
   const RECT screen = PrimaryScreenArea();
@@ -326,11 +316,8 @@ ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
   impl.SetScreenBounds();
   impl.logo = screen::CentredLogo(screen_width, screen_height);
   if (settings) {
-    try {
-      impl.ReadColours(*settings);
-    } catch (...) {
-      // A settings file that cannot be read leaves the design colours.
-    }
+    const client::ScoreColours colours = client::ReadScoreColours(*settings);
+    impl.colours = {colours.unit_name, colours.score, colours.score_alone};
   }
   impl.ReadPictureFiles(program_folder);
 }
@@ -346,85 +333,63 @@ const std::string& ScoreWindow::CreationError() const {
 }
 
 colour::Colour ScoreWindow::UnitColour() const {
-  return impl_->LabelAt(ScoreLabel::kUnitName).colour;
+  return impl_->colours[IndexOf(ScoreLabel::kUnitName)];
 }
 
 colour::Colour ScoreWindow::ScoreColour() const {
-  return impl_->LabelAt(ScoreLabel::kScore).colour;
+  return impl_->colours[IndexOf(ScoreLabel::kScore)];
 }
 
 void ScoreWindow::SetColours(colour::Colour unit, colour::Colour score) {
-  impl_->ChangeLabel(ScoreLabel::kUnitName, [&](Label& label) { label.colour = unit; });
-  impl_->ChangeLabel(ScoreLabel::kScore, [&](Label& label) { label.colour = score; });
-  impl_->ChangeLabel(ScoreLabel::kScoreAlone, [&](Label& label) { label.colour = score; });
+  const client::ScoreColours colours = client::ChosenColours(unit, score);
+  const std::array<colour::Colour, 3> chosen{colours.unit_name, colours.score, colours.score_alone};
+  for (const ScoreLabel which : screen::kScoreLabels)
+    impl_->ChangeLabel(which, [&] { impl_->colours[IndexOf(which)] = chosen[IndexOf(which)]; });
 }
 
 void ScoreWindow::ClearCaptions() {
-  for (const ScoreLabel which : {ScoreLabel::kUnitName, ScoreLabel::kScore, ScoreLabel::kScoreAlone})
-    SetCaption(which, {});
+  screen::ScreenState next = impl_->state;
+  next.ClearCaptions();
+  impl_->Show(next);
 }
 
 void ScoreWindow::Hide() {
   ::ShowWindow(impl_->window, SW_HIDE);
 }
 
-void ScoreWindow::SetCaption(ScoreLabel label, std::string_view text) {
-  if (impl_->LabelAt(label).caption == text) return;
-  impl_->ChangeLabel(label, [&](Label& l) {
-    l.caption = std::string(text);
-    l.text = CaptionText(text);
-  });
-}
-
-bool ScoreWindow::BackgroundVisible(Background image) const {
-  return impl_->backgrounds_visible[IndexOf(image)];
-}
-
-void ScoreWindow::SetBackgroundVisible(Background image, bool visible) {
-  bool& shown = impl_->backgrounds_visible[IndexOf(image)];
-  if (shown == visible) return;
-  shown = visible;
-  impl_->InvalidateAll();
-}
-
-screen::LabelBox ScoreWindow::Box(ScoreLabel label) const {
-  return impl_->LabelAt(label).box;
-}
-
-void ScoreWindow::SetLabelWidth(ScoreLabel label, int width) {
-  impl_->ChangeLabel(label, [&](Label& l) { l.box.width = width; });
-}
-
-void ScoreWindow::SetLabelTop(ScoreLabel label, int top) {
-  impl_->ChangeLabel(label, [&](Label& l) { l.box.top = top; });
-}
-
-void ScoreWindow::SetLabelHeight(ScoreLabel label, int height) {
-  impl_->ChangeLabel(label, [&](Label& l) { l.box.height = height; });
-}
-
-void ScoreWindow::SetLabelFontHeight(ScoreLabel label, int font_height) {
-  impl_->ChangeLabel(label, [&](Label& l) { l.box.font_height = font_height; });
-}
-
 bool ScoreWindow::WindowVisible() const {
   return IsWindowVisible(impl_->window) != 0;
 }
 
-void ScoreWindow::ShowWindow() {
-  impl_->SetScreenBounds();
-  ::ShowWindow(impl_->window, SW_SHOW);
-  SetWindowPos(impl_->window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+const screen::ScreenState& ScoreWindow::Shown() const {
+  return impl_->state;
 }
 
-int ScoreWindow::ScreenWidth() const {
-  const RECT area = PrimaryScreenArea();
-  return area.right - area.left;
+void ScoreWindow::Show(const screen::ScreenState& next) {
+  impl_->Show(next);
 }
 
-int ScoreWindow::ScreenHeight() const {
-  const RECT area = PrimaryScreenArea();
-  return area.bottom - area.top;
+void ScoreWindow::Impl::Show(const screen::ScreenState& next) {
+  for (const ScoreLabel which : screen::kScoreLabels) {
+    const screen::LabelState& now = state.Label(which);
+    const screen::LabelState& then = next.Label(which);
+    if (now.caption == then.caption && now.box == then.box) continue;
+    ChangeLabel(which, [&] {
+      if (now.caption != then.caption) DrawnAt(which).text = CaptionText(then.caption);
+      state.SetCaption(which, then.caption);
+      state.SetBox(which, then.box);
+    });
+  }
+  for (const Background image : screen::kBackgrounds) {
+    if (state.BackgroundVisible(image) == next.BackgroundVisible(image)) continue;
+    state.SetBackgroundVisible(image, next.BackgroundVisible(image));
+    InvalidateAll();
+  }
+  if (next.WindowVisible() && !IsWindowVisible(window)) {
+    SetScreenBounds();
+    ::ShowWindow(window, SW_SHOW);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
 }
 
 }  // namespace win

@@ -1,7 +1,8 @@
 // The score window on Windows: borderless, above every other window, covering the primary screen,
 // painted with GDI from the shared screen logic. Over one of three full-window pictures it shows a
 // unit name with its score, a score alone, or only the splash; the logo lies above everything and
-// follows a drag with the left button. The reply handling drives it through screen::ScoreView.
+// follows a drag with the left button. It shows the screen::ScreenState that the reply handling
+// hands it through screen::ScoreView, repainting what changed.
 #pragma once
 
 #include <windows.h>
@@ -42,20 +43,11 @@ class ScoreWindow : public screen::ScoreView {
   // Disconnected: no captions until the next reply.
   void ClearCaptions();
   void Hide();
+  bool WindowVisible() const;
 
   // screen::ScoreView
-  void SetCaption(screen::ScoreLabel label, std::string_view text) override;
-  bool BackgroundVisible(screen::Background image) const override;
-  void SetBackgroundVisible(screen::Background image, bool visible) override;
-  screen::LabelBox Box(screen::ScoreLabel label) const override;
-  void SetLabelWidth(screen::ScoreLabel label, int width) override;
-  void SetLabelTop(screen::ScoreLabel label, int top) override;
-  void SetLabelHeight(screen::ScoreLabel label, int height) override;
-  void SetLabelFontHeight(screen::ScoreLabel label, int font_height) override;
-  bool WindowVisible() const override;
-  void ShowWindow() override;
-  int ScreenWidth() const override;
-  int ScreenHeight() const override;
+  const screen::ScreenState& Shown() const override;
+  void Show(const screen::ScreenState& next) override;
 
  private:
   struct Impl;

@@ -13,7 +13,7 @@
 #include "picture_files_win32.h"
 #include "profile_file.h"
 #include "reply_state.h"
-#include "score_window.h"
+#include "client/windows/score_screen/score_window.h"
 #include "screen_draw_gdi.h"
 #include "screen_state.h"
 #include "window_capture.h"
@@ -59,7 +59,9 @@ class ScoreWindowTest : public ::testing::Test {
   }
 
   void Reply(const std::string& message) {
-    screen::HandleReply(*window_, message);
+    screen::ScreenState next = window_->Shown();
+    screen::HandleReply(next, message);
+    window_->Show(next);
     Pump();
   }
   static void Pump() {
@@ -78,8 +80,8 @@ class ScoreWindowTest : public ::testing::Test {
   }
 
   RECT LabelBand(screen::ScoreLabel label) const {
-    const screen::LabelBox box = window_->Box(label);
-    return {0, box.top, window_->ScreenWidth(), box.top + box.height};
+    const screen::LabelBox box = window_->Shown().Box(label);
+    return {0, box.top, window_->Shown().ScreenWidth(), box.top + box.height};
   }
 
   wine_test::TempFolder folder_;
@@ -103,7 +105,7 @@ TEST_F(ScoreWindowTest, IsABorderlessToolWindowAboveAllCoveringThePrimaryScreen)
   EXPECT_EQ(bounds.top, 0);
   EXPECT_EQ(bounds.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(bounds.bottom, GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(window_->ScreenWidth(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(window_->Shown().ScreenWidth(), GetSystemMetrics(SM_CXSCREEN));
   EXPECT_TRUE(window_->CreationError().empty()) << window_->CreationError();
 }
 
@@ -153,7 +155,7 @@ TEST_F(ScoreWindowTest, TheUnitNameAndTheScoreLieInTheirLabelsCentred) {
   Make();
   const auto [with, without] =
       WithAndWithoutText(bytes::ResultReply('1', "\xB5\xA5\xCE\xBB A,95"));  // 单位 A
-  const int width = window_->ScreenWidth();
+  const int width = window_->Shown().ScreenWidth();
   const Ink unit = score_test::InkBetween(with, without, LabelBand(screen::ScoreLabel::kUnitName));
   const Ink score = score_test::InkBetween(with, without, LabelBand(screen::ScoreLabel::kScore));
   const Ink all = score_test::InkBetween(with, without, RECT{0, 0, with.width, with.height});
@@ -174,7 +176,7 @@ TEST_F(ScoreWindowTest, TheLoneScoreLiesInItsLabelCentred) {
   const Ink all = score_test::InkBetween(with, without, RECT{0, 0, with.width, with.height});
   ASSERT_GT(lone.count, 200);
   EXPECT_EQ(all.count, lone.count);
-  ExpectCentred(lone, window_->ScreenWidth());
+  ExpectCentred(lone, window_->Shown().ScreenWidth());
 }
 
 TEST_F(ScoreWindowTest, ANameTooWideForTheScreenShowsWholeWithinItsMargins) {
@@ -182,7 +184,7 @@ TEST_F(ScoreWindowTest, ANameTooWideForTheScreenShowsWholeWithinItsMargins) {
   std::string name;
   for (int i = 0; i < 12; ++i) name += "\xD6\xD0\xB9\xFA\xBF\xC6\xD1\xA7\xD4\xBA";  // 中国科学院
   const auto [with, without] = WithAndWithoutText(bytes::ResultReply('1', name + ",95"));
-  const int width = window_->ScreenWidth();
+  const int width = window_->Shown().ScreenWidth();
   const Ink unit = score_test::InkBetween(with, without, LabelBand(screen::ScoreLabel::kUnitName));
   ASSERT_GT(unit.count, 100);
   const int margin = (width + 99) / 100;
@@ -309,8 +311,8 @@ TEST_F(ScoreWindowTest, TheLogoFollowsALeftButtonDragAndStaysOnTheScreen) {
   Make();
   Reply(bytes::ResultReply('1', "Team A,95"));
   HWND window = window_->Handle();
-  const int width = window_->ScreenWidth();
-  const int height = window_->ScreenHeight();
+  const int width = window_->Shown().ScreenWidth();
+  const int height = window_->Shown().ScreenHeight();
   const auto at = [](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
   const auto red = [](const Capture& shot, int x, int y) {
     const score_test::Colour c = score_test::ColourOf(shot.At(x, y));
@@ -401,8 +403,8 @@ TEST_F(ScoreWindowTest, PicturesReadPastABadFileWhereItsFailureIsOnlyNoted) {
 // shows for the same replies.
 TEST_F(ScoreWindowTest, AScreenDrawnAsAPictureIsWhatTheWindowPaints) {
   Make();
-  const int width = window_->ScreenWidth();
-  const int height = window_->ScreenHeight();
+  const int width = window_->Shown().ScreenWidth();
+  const int height = window_->Shown().ScreenHeight();
   win::ScreenLayers pictures;
   win::LoadBuiltInPictures(pictures, width, height);
   screen::ScreenState state(width, height);
@@ -433,6 +435,7 @@ TEST_F(ScoreWindowTest, ACloseRequestOnlyHidesTheWindow) {
   SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(window_->Handle()));
   EXPECT_FALSE(window_->WindowVisible());
+  EXPECT_FALSE(window_->Shown().WindowVisible()) << "the next reply shows it again";
   Reply(bytes::SplashReply('1'));
   EXPECT_TRUE(window_->WindowVisible());
 }
