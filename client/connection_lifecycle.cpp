@@ -3,8 +3,11 @@
 
 #include <cstdio>
 
+#include "address_check.h"
 #include "blank_trim.h"
 #include "client_read.h"
+#include "gbk_utf8.h"
+#include "message_stream.h"
 #include "settings_path.h"
 #include "stored_text.h"
 #include "wire_format.h"
@@ -99,13 +102,21 @@ void ConnectionLifecycle::Connect() {
   if (index < 0 || index > 4 || static_cast<std::size_t>(index) >= seats_.size()) return;
   const std::string address = TrimmedAddress();
   if (address.empty()) {
-    front_end_.ShowStatus(Plain(kConnect_EmptyAddressStatus));
+    ShowStatus(Plain(kConnect_EmptyAddressStatus));
     front_end_.FocusAddress();
     return;
   }
   server_address_ = address;
   seat_text_ = seats_[static_cast<std::size_t>(index)];
+  // Not an address at all: trying again would never help, so an unattended screen stops here too.
+  if (!ParseDottedIPv4(address)) {
+    StopRetrying();
+    Log("服务器地址“" + platform::GbkToUtf8(address) + "”不是数字 IPv4 地址（例如 192.168.1.10），不再尝试连接");
+    ShowStatus(Plain(kConnect_BadAddressStatus));
+    return;
+  }
   state_ = ConnectionState::kConnecting;
+  Log("以 " + platform::GbkToUtf8(seat_text_) + " 号座位连接服务器 " + Endpoint());
   front_end_.OpenConnection(server_address_, server_port_);
 }
 
@@ -117,12 +128,14 @@ void ConnectionLifecycle::ConnectUnattended() {
 // Leaving is the operator's decision: an unattended screen stops trying too.
 void ConnectionLifecycle::Leave() {
   StopRetrying();
+  Log("离开服务器 " + Endpoint());
   front_end_.Send(wire::BuildLeave(seat_text_));
   front_end_.CloseConnection();
 }
 
 void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
   if (atom != hotkey_atom_) return;
+  Log("按下比分屏热键：隐藏比分窗口并离开服务器");
   front_end_.HideScoreWindow();
   if (state_ == ConnectionState::kConnected) {
     Leave();
@@ -132,7 +145,7 @@ void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
     StopRetrying();
     if (trying) front_end_.CloseConnection();
     state_ = ConnectionState::kDisconnected;
-    front_end_.ShowStatus(seat_text_ + Plain(kDisconnected_Status));
+    ShowStatus(seat_text_ + Plain(kDisconnected_Status));
   }
 }
 
@@ -146,37 +159,44 @@ void ConnectionLifecycle::RetryTimerFired() {
 }
 
 void ConnectionLifecycle::LookingUp() {
-  front_end_.ShowStatus(Plain(kLookingUp_Status));
+  ShowStatus(Plain(kLookingUp_Status));
 }
 
 void ConnectionLifecycle::Connecting() {
-  front_end_.ShowStatus(Plain(kConnecting_Status));
+  ShowStatus(Plain(kConnecting_Status));
 }
 
 void ConnectionLifecycle::Connected() {
   state_ = ConnectionState::kConnected;
   front_end_.SetWindowTitle(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix));
   front_end_.Send(wire::BuildRegister(seat_text_));
+  Log("已连接服务器 " + Endpoint() + "，已注册 " + platform::GbkToUtf8(seat_text_) + " 号座位");
+  last_answer_.clear();
   front_end_.SetConnectCaption(Plain(kConnected_DisconnectCaption));
   // A settings file that cannot be written is reported; the connection goes on regardless.
   WriteAddress(kConnected_AddressSection, kConnected_AddressKey);
-  front_end_.ShowStatus(seat_text_ + Plain(kConnected_Status));
+  std::string status = seat_text_ + Plain(kConnected_Status);
+  if (settings_failure_new_) status += Plain(kConnected_SettingsUnwritableStatus);
+  settings_failure_new_ = false;
+  ShowStatus(status);
 }
 
 void ConnectionLifecycle::Disconnected() {
   state_ = ConnectionState::kDisconnected;
+  Log("与服务器 " + Endpoint() + " 的连接已断开");
   const std::string title = Plain(kDisconnected_WindowTitle);
   front_end_.SetWindowTitle(title);
   front_end_.SetApplicationTitle(title);
   if (roster_) roster_->Clear();
   front_end_.SetConnectCaption(Plain(kDisconnected_ConnectCaption));
   front_end_.ClearScoreWindow();
-  front_end_.ShowStatus(seat_text_ + Plain(kDisconnected_Status));
+  ShowStatus(seat_text_ + Plain(kDisconnected_Status));
   ScheduleRetry();
 }
 
 void ConnectionLifecycle::AttemptFailed() {
   state_ = ConnectionState::kDisconnected;
+  Log("未能连接服务器 " + Endpoint());
   ScheduleRetry();
 }
 
@@ -185,12 +205,13 @@ void ConnectionLifecycle::ScheduleRetry() {
   const std::chrono::milliseconds wait = retry_schedule_.NextWait();
   retry_at_ = ClockText(front_end_.TimeOfDay() + wait);
   retry_pending_ = true;
+  Log("将于 " + retry_at_ + " 重新连接服务器");
   front_end_.StartRetryTimer(wait);
   ShowRetryStatus();
 }
 
 void ConnectionLifecycle::ShowRetryStatus() {
-  front_end_.ShowStatus(seat_text_ + Plain(kRetry_StatusPrefix) + retry_at_ + Plain(kRetry_StatusSuffix));
+  ShowStatus(seat_text_ + Plain(kRetry_StatusPrefix) + retry_at_ + Plain(kRetry_StatusSuffix));
 }
 
 void ConnectionLifecycle::StopRetrying() {
@@ -202,12 +223,14 @@ void ConnectionLifecycle::StopRetrying() {
 void ConnectionLifecycle::Received(std::string_view bytes) {
   // The server answers: the next loss starts the waits again from the shortest.
   if (!bytes.empty()) retry_schedule_.Reset();
+  LogAnswers(bytes);
   ClientRead(bytes, roster_.get(), front_end_.ScoreScreen());
 }
 
 void ConnectionLifecycle::SocketError(int& error_code) {
   if (error_code == 0) return;
-  front_end_.ShowStatus(Plain(kSocketError_Status));
+  Log("网络错误 " + std::to_string(error_code) + "（服务器 " + Endpoint() + "）");
+  ShowStatus(Plain(kSocketError_Status));
   error_code = 0;
   // The error may come after the next try was planned: the status line keeps saying when.
   if (retry_pending_) ShowRetryStatus();
@@ -218,7 +241,51 @@ void ConnectionLifecycle::WriteAddress(const char* stored_section, const char* s
   try {
     settings_->WriteString(Plain(stored_section), Plain(stored_key), TrimmedAddress());
   } catch (const std::exception& error) {
-    front_end_.ShowError(error);
+    // Told once a run, in the log and the status line, never in a box: an unattended screen's
+    // box would sit behind the score window where nobody sees it.
+    if (settings_failure_told_) return;
+    settings_failure_told_ = true;
+    settings_failure_new_ = true;
+    Log("设置文件无法写入，服务器地址不会保存：" + std::string(error.what()));
+  }
+}
+
+void ConnectionLifecycle::ShowStatus(const std::string& text) {
+  front_end_.ShowStatus(text);
+  Log("状态：" + platform::GbkToUtf8(text));
+}
+
+void ConnectionLifecycle::Log(const std::string& utf8) {
+  if (log_) log_->Record(utf8);
+}
+
+std::string ConnectionLifecycle::Endpoint() const {
+  return platform::GbkToUtf8(server_address_) + ":" + std::to_string(server_port_);
+}
+
+// Each reply whose showing differs from the one before: the screen changed. Polls that bring the
+// same answer again are not logged one by one.
+void ConnectionLifecycle::LogAnswers(std::string_view bytes) {
+  if (!log_ || bytes.empty()) return;
+  for (const std::string& message : wire::SplitClientRead(bytes)) {
+    if (!wire::HasSignature(message, wire::kReplySignature) || message.size() < wire::kReplyHeaderLength) continue;
+    std::string answer;
+    switch (message[17]) {
+      case 10:
+        answer = "启动画面";
+        break;
+      case 11:
+        answer = "空白（没有本座位的成绩）";
+        break;
+      case 15:
+        answer = "成绩“" + platform::GbkToUtf8(std::string_view(message).substr(wire::kReplyHeaderLength)) + "”";
+        break;
+      default:
+        continue;
+    }
+    if (answer == last_answer_) continue;
+    last_answer_ = answer;
+    Log("服务器的回答改变了比分屏：" + answer);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "command_line_answer.h"
+#include "console_text.h"
 #include "server_options.h"
 #include "server_window.h"
 #include "single_instance.h"
@@ -50,13 +50,12 @@ int main(int argc, char** argv) {
       server::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
   if (command_line.request == server::StartRequest::BadArguments) {
-    std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
-                 server::UsageText().c_str());
+    const std::string text = server::RefusalText(command_line.error);
+    platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + text);
     // Started from a desktop, nobody reads the terminal: the usage goes in a box as well.
-    if (!isatty(STDERR_FILENO) && DisplayReachable()) {
+    if (!platform::ConsoleIsInteractive(platform::ConsoleStream::kError) && DisplayReachable()) {
       QApplication app(argc, argv);
-      QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"),
-                            QString::fromStdString(command_line.error + "\n\n" + server::UsageText()));
+      QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"), QString::fromStdString(text));
     }
     return 2;
   }

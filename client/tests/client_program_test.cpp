@@ -426,7 +426,7 @@ TEST_F(ClientProgramTest, BadCommandLineIsRefusedInABox) {
     EXPECT_EQ(focus.Wait(10s), 0) << args[0];
     EXPECT_TRUE(PressKeys(Display(), "Return"));
     EXPECT_EQ(client_->Wait(10s), 2) << args[0];
-    EXPECT_NE(ReadFile(folder_ / "client.log").find("usage: scoreboard-client"), std::string::npos);
+    EXPECT_NE(ReadFile(folder_ / "client.log").find("用法：scoreboard-client"), std::string::npos);
   }
 }
 
@@ -458,15 +458,17 @@ TEST_P(CommandLineTest, AnswersWithoutADisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
-    testing::Values(CommandLineCase{"Help", {"--help"}, "", 0, "usage: scoreboard-client"},
+    testing::Values(CommandLineCase{"Help", {"--help"}, "", 0, "用法：scoreboard-client"},
                     CommandLineCase{"Version", {"--version"}, "", 0, "scoreboard-client 1."},
-                    CommandLineCase{"Unknown", {"--bogus"}, "", 2, "usage: scoreboard-client"},
-                    CommandLineCase{"NoDisplaySet", {}, "", 1, "scoreboard-client: no display"},
+                    CommandLineCase{"Unknown", {"--bogus"}, "", 2, "用法：scoreboard-client"},
+                    CommandLineCase{"UnknownNamed", {"--bogus"}, "", 2, "不认识的参数：--bogus"},
+                    CommandLineCase{"SeatOutOfRange", {"--seat", "9"}, "", 2, "没有座位“9”"},
+                    CommandLineCase{"NoDisplaySet", {}, "", 1, "scoreboard-client: 没有显示器"},
                     CommandLineCase{"DisplayNotThere",
                                     {"--connect", "127.0.0.1"},
                                     ":93",
                                     1,
-                                    "scoreboard-client: cannot open display :93"}),
+                                    "scoreboard-client: 无法打开显示器 :93"}),
     [](const testing::TestParamInfo<CommandLineCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

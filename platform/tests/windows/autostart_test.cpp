@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,15 +12,19 @@
 
 namespace {
 
-constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
+// The value as UTF-8, read back in UTF-16 as the system reads it at login.
 std::optional<std::string> RunValue(const std::string& name) {
-  char data[4096];
+  wchar_t data[4096];
   DWORD size = sizeof data;
-  if (RegGetValueA(HKEY_CURRENT_USER, kRunKey, name.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) !=
+  const std::wstring wide_name(name.begin(), name.end());
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, wide_name.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) !=
       ERROR_SUCCESS)
     return std::nullopt;
-  return std::string(data);
+  char utf8[8192];
+  const int length = WideCharToMultiByte(CP_UTF8, 0, data, -1, utf8, sizeof utf8, nullptr, nullptr);
+  return std::string(utf8, length > 0 ? length - 1 : 0);
 }
 
 TEST(Autostart, OnWritesTheRunValueAndOffRemovesIt) {
@@ -37,7 +42,20 @@ TEST(Autostart, OnWritesTheRunValueAndOffRemovesIt) {
   EXPECT_EQ(RunValue(name), std::nullopt);
   const auto again = platform::SetAutostart(name, "C:\\sb\\scoreboard-client.exe", {}, false);
   EXPECT_TRUE(again.ok) << again.text;
-  EXPECT_NE(again.text.find("No login item"), std::string::npos) << again.text;
+  EXPECT_NE(again.text.find("没有要删除的登录启动项"), std::string::npos) << again.text;
+}
+
+// A hall's folder named in Chinese, with a space: the value holds the path as typed, whatever the
+// code page, and so does the confirmation.
+TEST(Autostart, AChineseFolderWithASpaceIsWrittenAsTyped) {
+  const std::string name = "ScoreboardTestChinese" + std::to_string(GetCurrentProcessId());
+  const std::filesystem::path program(L"C:\\比分 大厅\\scoreboard-server.exe");
+  const auto added = platform::SetAutostart(name, program, {"--seat", "二"}, true);
+  EXPECT_TRUE(added.ok) << added.text;
+  EXPECT_EQ(RunValue(name), "\"C:\\比分 大厅\\scoreboard-server.exe\" --seat 二");
+  EXPECT_NE(added.text.find("C:\\比分 大厅\\scoreboard-server.exe"), std::string::npos) << added.text;
+  EXPECT_TRUE(platform::SetAutostart(name, program, {}, false).ok);
+  EXPECT_EQ(RunValue(name), std::nullopt);
 }
 
 }  // namespace
