@@ -47,7 +47,7 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
     } else if (TakeOption(args, i, "--connect", options.connect_address, error)) {
     } else if (TakeOption(args, i, "--seat", options.seat, error)) {
       // Refused here, before any window, so that the answer is the same with or without a display.
-      if (error.empty() && !IsSeatNumber(*options.seat)) error = "没有座位“" + *options.seat + "”：座位号是 1 到 5";
+      if (error.empty() && !IsSeatNumber(*options.seat)) error = "没有座号“" + *options.seat + "”：座号是 1 到 5";
     } else if (args[i] == "--help" || args[i] == "-h") {
       options.help = true;
     } else if (args[i] == "--version") {
@@ -69,10 +69,10 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
 std::string ClientUsage() {
   return "用法：scoreboard-client [选项]\n"
          "--connect 地址\n"
-         "    启动时连接这个地址的服务器（数字 IPv4 地址，例如 192.168.1.10），\n"
-         "    连接失败或断开后自动重试。\n"
-         "--seat 座位号\n"
-         "    使用这个座位（1 到 5）。\n"
+         "    启动时连上这个地址的服务器（数字 IPv4 地址，例如 192.168.1.10），\n"
+         "    连不上或中断后自动重试。\n"
+         "--seat 座号\n"
+         "    使用这个座号（1 到 5）。\n"
          "--autostart on 或 off\n"
          "    on：本用户每次登录时，用这里给出的其他参数启动本程序；\n"
          "    off：不再自动启动。设置后程序即结束。\n"
@@ -80,7 +80,7 @@ std::string ClientUsage() {
          "    显示本说明。\n"
          "--version\n"
          "    显示版本。\n"
-         "不带 --connect 时，程序旁边的设置文件也可以要求启动时自动连接。\n";
+         "不带 --connect 时，程序旁边的设置文件也可以要求启动时自动连上服务器。\n";
 }
 
 }  // namespace client

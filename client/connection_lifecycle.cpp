@@ -111,12 +111,12 @@ void ConnectionLifecycle::Connect() {
   // Not an address at all: trying again would never help, so an unattended screen stops here too.
   if (!ParseDottedIPv4(address)) {
     StopRetrying();
-    Log("服务器地址“" + platform::GbkToUtf8(address) + "”不是数字 IPv4 地址（例如 192.168.1.10），不再尝试连接");
+    Log("服务器地址“" + platform::GbkToUtf8(address) + "”不是数字 IPv4 地址（例如 192.168.1.10），不再尝试连线");
     ShowStatus(Plain(kConnect_BadAddressStatus));
     return;
   }
   state_ = ConnectionState::kConnecting;
-  Log("以 " + platform::GbkToUtf8(seat_text_) + " 号座位连接服务器 " + Endpoint());
+  Log("以座号 " + platform::GbkToUtf8(seat_text_) + " 连线服务器 " + Endpoint());
   front_end_.OpenConnection(server_address_, server_port_);
 }
 
@@ -170,7 +170,7 @@ void ConnectionLifecycle::Connected() {
   state_ = ConnectionState::kConnected;
   front_end_.SetWindowTitle(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix));
   front_end_.Send(wire::BuildRegister(seat_text_));
-  Log("已连接服务器 " + Endpoint() + "，已注册 " + platform::GbkToUtf8(seat_text_) + " 号座位");
+  Log("已连上服务器 " + Endpoint() + "，并以座号 " + platform::GbkToUtf8(seat_text_) + " 注册");
   last_answer_.clear();
   front_end_.SetConnectCaption(Plain(kConnected_DisconnectCaption));
   // A settings file that cannot be written is reported; the connection goes on regardless.
@@ -183,7 +183,7 @@ void ConnectionLifecycle::Connected() {
 
 void ConnectionLifecycle::Disconnected() {
   state_ = ConnectionState::kDisconnected;
-  Log("与服务器 " + Endpoint() + " 的连接已断开");
+  Log("与服务器 " + Endpoint() + " 的连线已中断");
   const std::string title = Plain(kDisconnected_WindowTitle);
   front_end_.SetWindowTitle(title);
   front_end_.SetApplicationTitle(title);
@@ -196,7 +196,7 @@ void ConnectionLifecycle::Disconnected() {
 
 void ConnectionLifecycle::AttemptFailed() {
   state_ = ConnectionState::kDisconnected;
-  Log("未能连接服务器 " + Endpoint());
+  Log("未能连上服务器 " + Endpoint());
   ScheduleRetry();
 }
 
@@ -205,7 +205,7 @@ void ConnectionLifecycle::ScheduleRetry() {
   const std::chrono::milliseconds wait = retry_schedule_.NextWait();
   retry_at_ = ClockText(front_end_.TimeOfDay() + wait);
   retry_pending_ = true;
-  Log("将于 " + retry_at_ + " 重新连接服务器");
+  Log("将于 " + retry_at_ + " 再次连线服务器");
   front_end_.StartRetryTimer(wait);
   ShowRetryStatus();
 }
@@ -229,7 +229,7 @@ void ConnectionLifecycle::Received(std::string_view bytes) {
 
 void ConnectionLifecycle::SocketError(int& error_code) {
   if (error_code == 0) return;
-  Log("网络错误 " + std::to_string(error_code) + "（服务器 " + Endpoint() + "）");
+  Log("通信错误 " + std::to_string(error_code) + "（服务器 " + Endpoint() + "）");
   ShowStatus(Plain(kSocketError_Status));
   error_code = 0;
   // The error may come after the next try was planned: the status line keeps saying when.
@@ -275,7 +275,7 @@ void ConnectionLifecycle::LogAnswers(std::string_view bytes) {
         answer = "启动画面";
         break;
       case 11:
-        answer = "空白（没有本座位的成绩）";
+        answer = "空白（本座号没有成绩）";
         break;
       case 15:
         answer = "成绩“" + platform::GbkToUtf8(std::string_view(message).substr(wire::kReplyHeaderLength)) + "”";

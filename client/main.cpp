@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   if (options->seat && !connection_window->SelectSeat(QString::fromStdString(*options->seat))) {
     score_window.reset();
     connection_window.reset();
-    return RefuseCommandLine(argc, argv, "没有座位“" + *options->seat + "”");
+    return RefuseCommandLine(argc, argv, "没有座号“" + *options->seat + "”");
   }
   if (options->connect_address)
     connection_window->EnterAddress(QString::fromStdString(*options->connect_address));

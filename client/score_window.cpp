@@ -121,7 +121,7 @@ void ScoreWindow::ReadColours(const settings::ProfileFile& settings) {
   const auto read = [&](const std::string& key) {
     const std::optional<colour::Colour> c =
         colour::ColourFromText(settings.ReadString(SettingsSection(), key, kDefaultColourText));
-    if (!c) throw std::invalid_argument("not a colour text");
+    if (!c) throw std::invalid_argument("设置文件里的字体颜色无法识别");
     return *c;
   };
   const colour::Colour unit = read(UnitColourKey());

@@ -57,7 +57,7 @@ std::string ErrorText(LSTATUS status) {
 AutostartResult SetAutostart(const std::string& name, const std::filesystem::path& program,
                              const std::vector<std::string>& arguments, bool on) {
   if (name.empty() || name.find('\\') != std::string::npos)
-    return {false, "“" + name + "”不能作为登录启动项的名称"};
+    return {false, "“" + name + "”不能作为登录项的名称"};
   HKEY key = nullptr;
   LSTATUS status =
       RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
@@ -70,16 +70,16 @@ AutostartResult SetAutostart(const std::string& name, const std::filesystem::pat
     status = RegSetValueExW(key, value_name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                             static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
     result = status == ERROR_SUCCESS
-                 ? AutostartResult{true, "已添加登录启动项 " + name + "：" + Utf8(command)}
-                 : AutostartResult{false, "无法添加登录启动项 " + name + "：" + ErrorText(status)};
+                 ? AutostartResult{true, "已添加登录项 " + name + "：" + Utf8(command)}
+                 : AutostartResult{false, "无法添加登录项 " + name + "：" + ErrorText(status)};
   } else {
     status = RegDeleteValueW(key, value_name.c_str());
     if (status == ERROR_SUCCESS)
-      result = {true, "已删除登录启动项 " + name};
+      result = {true, "已删除登录项 " + name};
     else if (status == ERROR_FILE_NOT_FOUND)
-      result = {true, "没有要删除的登录启动项：" + name + " 不存在"};
+      result = {true, "没有要删除的登录项：" + name + " 不存在"};
     else
-      result = {false, "无法删除登录启动项 " + name + "：" + ErrorText(status)};
+      result = {false, "无法删除登录项 " + name + "：" + ErrorText(status)};
   }
   RegCloseKey(key);
   return result;

@@ -55,25 +55,25 @@ bool WriteWhole(const fs::path& file, const std::string& text, std::error_code& 
 
 AutostartResult SetAutostart(const std::string& name, const fs::path& program,
                              const std::vector<std::string>& arguments, bool on) {
-  if (!IsPlainName(name)) return {false, "“" + name + "”不能作为登录启动项的名称"};
+  if (!IsPlainName(name)) return {false, "“" + name + "”不能作为登录项的名称"};
   const fs::path home = ConfigHome();
-  if (home.empty()) return {false, "无法添加登录启动项：XDG_CONFIG_HOME 和 HOME 都没有设置"};
+  if (home.empty()) return {false, "无法添加登录项：XDG_CONFIG_HOME 和 HOME 都没有设置"};
   const fs::path folder = home / "autostart";
   const fs::path file = folder / (name + ".desktop");
   std::error_code error;
   if (!on) {
     if (!fs::remove(file, error)) {
-      if (error) return {false, "无法删除登录启动项 " + file.string() + "：" + error.message()};
-      return {true, "没有要删除的登录启动项：" + file.string() + " 不存在"};
+      if (error) return {false, "无法删除登录项 " + file.string() + "：" + error.message()};
+      return {true, "没有要删除的登录项：" + file.string() + " 不存在"};
     }
-    return {true, "已删除登录启动项 " + file.string()};
+    return {true, "已删除登录项 " + file.string()};
   }
-  if (!program.is_absolute()) return {false, "登录时启动需要完整路径：" + program.string()};
+  if (!program.is_absolute()) return {false, "登录时运行需要完整路径：" + program.string()};
   fs::create_directories(folder, error);
   if (error) return {false, "无法建立文件夹 " + folder.string() + "：" + error.message()};
   if (!WriteWhole(file, DesktopEntry(name, program.string(), arguments), error))
-    return {false, "无法写入登录启动项 " + file.string() + "：" + error.message()};
-  return {true, "已添加登录启动项 " + file.string() + "：登录时启动 " + program.string()};
+    return {false, "无法写入登录项 " + file.string() + "：" + error.message()};
+  return {true, "已添加登录项 " + file.string() + "：登录时运行 " + program.string()};
 }
 
 }  // namespace platform

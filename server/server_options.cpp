@@ -36,10 +36,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 // and in a message box, where columns do not line up.
 std::string UsageText() {
   return "用法：scoreboard-server [选项]\n"
-         "等待比分屏连接，管理座位，回答比分屏的查询；两个全局热键让各屏在\n"
-         "启动画面和成绩之间切换。\n"
+         "等待比分屏连线，管理各屏的座号，回答比分屏的查询；两个全局热键让\n"
+         "各屏在开场画面和成绩之间切换。\n"
          "--autostart on 或 off\n"
-         "    on：本用户每次登录时启动本程序；off：不再自动启动。\n"
+         "    on：本用户每次登录时运行本程序；off：不再自动运行。\n"
          "    设置后程序即结束。\n"
          "--help\n"
          "    显示本说明。\n"

@@ -376,17 +376,22 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
 }
 
-// A settings file that cannot be written: the address is not saved, the operator is told in an
-// error box, and the screen goes on polling meanwhile.
-TEST_F(ClientProgramTest, UnwritableSettingsAreReportedAndTheScreenGoesOn) {
+// A settings file that cannot be written: the address is not saved, the log of the day says so
+// once, no box appears, and the screen goes on polling meanwhile.
+TEST_F(ClientProgramTest, UnwritableSettingsAreLoggedAndTheScreenGoesOn) {
   std::filesystem::create_directory(folder_ / "scoreboard-client.ini");
   StartConnected();
-  // The box has the window's first title; the window itself has the connected one by now.
-  ChildProcess box({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^比分显示终端$"},
-                   {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
-  EXPECT_EQ(box.Wait(15s), 0) << "no error box";
   for (int i = 0; i < 2; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
   EXPECT_TRUE(client_->Running());
+  const std::string log = ReadFile(folder_ / "scoreboard-client.log");
+  const std::string told = "设置文件无法写入，服务器地址不会保存：";
+  EXPECT_NE(log.find(told), std::string::npos) << log;
+  EXPECT_EQ(log.find(told), log.rfind(told)) << log;
+  EXPECT_NE(log.find("程序启动：scoreboard-client"), std::string::npos) << log;
+  // The box would have the window's first title; the window itself has the connected one by now.
+  ChildProcess box({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^比分显示终端$"},
+                   {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
+  EXPECT_NE(box.Wait(15s), 0) << "an error box";
 }
 
 // The colour dialog opens on a double click on the seat caption; an unchanged save writes both
@@ -462,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"Version", {"--version"}, "", 0, "scoreboard-client 1."},
                     CommandLineCase{"Unknown", {"--bogus"}, "", 2, "用法：scoreboard-client"},
                     CommandLineCase{"UnknownNamed", {"--bogus"}, "", 2, "不认识的参数：--bogus"},
-                    CommandLineCase{"SeatOutOfRange", {"--seat", "9"}, "", 2, "没有座位“9”"},
+                    CommandLineCase{"SeatOutOfRange", {"--seat", "9"}, "", 2, "没有座号“9”"},
                     CommandLineCase{"NoDisplaySet", {}, "", 1, "scoreboard-client: 没有显示器"},
                     CommandLineCase{"DisplayNotThere",
                                     {"--connect", "127.0.0.1"},

@@ -68,7 +68,7 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
 
   if (options.seat && !connection.SelectSeat(*options.seat)) {
     end_score_window();
-    return RefuseCommandLine("没有座位“" + *options.seat + "”");
+    return RefuseCommandLine("没有座号“" + *options.seat + "”");
   }
   if (options.connect_address) connection.EnterAddress(*options.connect_address);
   connection.Show(show_command);

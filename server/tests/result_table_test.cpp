@@ -61,7 +61,7 @@ TEST(ResultTable, ReloadingReplacesTheOldLines) {
 
 // The table keeps what its file lost on the way to GBK, for the preview's warning, until it is
 // emptied or loaded anew.
-TEST(ResultTableTest, KeepsTheCharactersItsFileLost) {
+TEST(ResultTable, KeepsTheCharactersItsFileLost) {
   ResultTable table;
   table.Load(ResultFileText{"a?\tb\t1", ResultFileEncoding::kUtf8, {"\xF0\x9F\x98\x80"}});
   EXPECT_EQ(table.Line(1), "a?\tb\t1");

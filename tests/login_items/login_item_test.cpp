@@ -86,7 +86,7 @@ TEST_F(LoginItem, CommandLinesAddAndRemoveTheEntryAndSaySoInOneLine) {
       {Program::Client,
        {"--autostart", "on", "--connect", "192.168.1.5", "--seat", "2"},
        0,
-       "scoreboard-client: 已添加登录启动项",
+       "scoreboard-client: 已添加登录项",
        client + " --connect 192.168.1.5 --seat 2"},
       {Program::Client, {"--seat=3", "--autostart=on"}, 0, "已添加", client + " --seat=3"},
       // A mistake leaves the entry as it was.
@@ -107,15 +107,15 @@ TEST_F(LoginItem, CommandLinesAddAndRemoveTheEntryAndSaySoInOneLine) {
        0,
        "用法：scoreboard-client",
        client + " --seat=3"},
-      {Program::Client, {"--autostart", "off"}, 0, "scoreboard-client: 已删除登录启动项", std::nullopt},
-      {Program::Client, {"--autostart", "off"}, 0, "没有要删除的登录启动项", std::nullopt},
-      {Program::Server, {"--autostart", "on"}, 0, "scoreboard-server: 已添加登录启动项", server},
+      {Program::Client, {"--autostart", "off"}, 0, "scoreboard-client: 已删除登录项", std::nullopt},
+      {Program::Client, {"--autostart", "off"}, 0, "没有要删除的登录项", std::nullopt},
+      {Program::Server, {"--autostart", "on"}, 0, "scoreboard-server: 已添加登录项", server},
       {Program::Server, {"--autostart=on"}, 0, "已添加", server},
       {Program::Server, {"--autostart", "on", "--port", "1"}, 2, "不认识的参数：--port", server},
       {Program::Server, {"--autostart", "maybe"}, 2, "--autostart 只能是 on 或 off", server},
       {Program::Server, {"--autostart"}, 2, "缺少 on 或 off", server},
       {Program::Server, {"--version", "--autostart", "off"}, 0, "scoreboard-server 1.", server},
-      {Program::Server, {"--autostart", "off"}, 0, "scoreboard-server: 已删除登录启动项", std::nullopt},
+      {Program::Server, {"--autostart", "off"}, 0, "scoreboard-server: 已删除登录项", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string line = c.program == Program::Client ? "client" : "server";

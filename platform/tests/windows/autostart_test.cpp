@@ -42,7 +42,7 @@ TEST(Autostart, OnWritesTheRunValueAndOffRemovesIt) {
   EXPECT_EQ(RunValue(name), std::nullopt);
   const auto again = platform::SetAutostart(name, "C:\\sb\\scoreboard-client.exe", {}, false);
   EXPECT_TRUE(again.ok) << again.text;
-  EXPECT_NE(again.text.find("没有要删除的登录启动项"), std::string::npos) << again.text;
+  EXPECT_NE(again.text.find("没有要删除的登录项"), std::string::npos) << again.text;
 }
 
 // A hall's folder named in Chinese, with a space: the value holds the path as typed, whatever the
