@@ -16,6 +16,7 @@
 #include "console_text.h"
 #include "day_log_file.h"
 #include "display.h"
+#include "error_box.h"
 #include "program_path.h"
 #include "score_window.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  client::SetErrorLog(&day_log);  // a picture that cannot be used, among others
 
   const QString program_path = QCoreApplication::applicationFilePath();
   auto connection_window = std::make_unique<ConnectionWindow>(program_path);
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   // connection, and its disconnect handling then leaves the score window alone.
   score_window.reset();
   connection_window.reset();
+  client::SetErrorLog(nullptr);
   day_log.Record("程序结束");
   return status;
 }

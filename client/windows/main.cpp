@@ -54,10 +54,7 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
     score =
         std::make_unique<win::ScoreWindow>(instance, client::FolderOf(program), connection.SettingsFile());
     // A picture file beside the program that cannot be loaded is told, and the program goes on.
-    if (!score->CreationError().empty()) {
-      day_log.Record("图片文件无法使用：" + score->CreationError());
-      throw std::runtime_error(score->CreationError());
-    }
+    if (!score->CreationError().empty()) throw std::runtime_error(score->CreationError());
   });
   connection.SetScoreWindow(score.get());
   connection.SetEventLog(&day_log);
@@ -106,7 +103,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
 
   WSADATA winsock{};
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
+  win::SetErrorLog(&day_log);  // a picture that cannot be used, among others
   const int code = RunWindows(instance, show_command, *options, day_log);
+  win::SetErrorLog(nullptr);
   WSACleanup();
   day_log.Record("程序结束");
   return code;
