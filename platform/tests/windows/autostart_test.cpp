@@ -9,6 +9,7 @@
 #include <string>
 
 #include "autostart.h"
+#include "wine_support.h"
 
 namespace {
 
@@ -56,6 +57,39 @@ TEST(Autostart, AChineseFolderWithASpaceIsWrittenAsTyped) {
   EXPECT_NE(added.text.find("C:\\比分 大厅\\scoreboard-server.exe"), std::string::npos) << added.text;
   EXPECT_TRUE(platform::SetAutostart(name, program, {}, false).ok);
   EXPECT_EQ(RunValue(name), std::nullopt);
+}
+
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The path in the ANSI code page (936 here, as in the halls), as a command line takes it.
+std::string AnsiPath(const std::filesystem::path& path) {
+  const std::wstring wide = path.wstring();
+  char ansi[4096];
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
+  return std::string(ansi, length > 0 ? length - 1 : 0);
+}
+
+// The real server, run from a hall's folder named in Chinese with a space: the value it writes
+// starts that very program at login, and its confirmation names the folder without mojibake.
+TEST(Autostart, TheServerInAChineseFolderWritesItsOwnPath) {
+  wine_test::TempFolder temporary;
+  const std::filesystem::path folder = temporary.path() / L"比分 大厅";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path server = folder / L"scoreboard-server.exe";
+  std::filesystem::copy_file(wine_test::ProgramFolder() / "scoreboard-server.exe", server);
+  const std::filesystem::path output = temporary.path() / "said.txt";
+
+  ASSERT_EQ(wine_test::Run("\"" + AnsiPath(server) + "\" --autostart on", output), 0);
+  EXPECT_EQ(RunValue("scoreboard-server"), "\"" + Utf8Path(server) + "\"");
+  const std::string said = wine_test::ReadFile(output);
+  EXPECT_NE(said.find("scoreboard-server: 已添加登录项"), std::string::npos) << said;
+  EXPECT_NE(said.find(Utf8Path(server)), std::string::npos) << said;
+
+  ASSERT_EQ(wine_test::Run("\"" + AnsiPath(server) + "\" --autostart off", output), 0);
+  EXPECT_EQ(RunValue("scoreboard-server"), std::nullopt);
 }
 
 }  // namespace
