@@ -394,6 +394,21 @@ TEST_F(ClientProgramTest, UnwritableSettingsAreLoggedAndTheScreenGoesOn) {
   EXPECT_NE(box.Wait(15s), 0) << "an error box";
 }
 
+// A --connect text that is no numeric address: the error status and one line in the log that
+// says why, and no tries at all, where before it tried again for ever.
+TEST_F(ClientProgramTest, ANonNumericAddressIsAnErrorAndNeverTriedAgain) {
+  Start({"--connect", "scoreboard-server", "--seat", "2"});
+  const auto log = [&] { return ReadFile(folder_ / "scoreboard-client.log"); };
+  ASSERT_TRUE(WaitUntil([&] { return log().find("不是数字 IPv4 地址") != std::string::npos; }, 20s)) << log();
+  // An unattended screen plans its first try again within about a second: wait for longer.
+  std::this_thread::sleep_for(3s);
+  const std::string said = log();
+  EXPECT_NE(said.find("状态：连接服务器时出错，请检查服务器地址和网络后重试。"), std::string::npos) << said;
+  EXPECT_EQ(said.find("再次连线"), std::string::npos) << said;
+  EXPECT_EQ(said.find("连线服务器 scoreboard-server"), std::string::npos) << said;
+  EXPECT_TRUE(client_->Running());
+}
+
 // The colour dialog opens on a double click on the seat caption; an unchanged save writes both
 // colours in their written form.
 TEST_F(ClientProgramTest, UnchangedColourSaveRewritesTheColours) {
