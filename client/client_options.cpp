@@ -12,7 +12,7 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, std::strin
   const std::string& arg = args[i];
   if (arg == name) {
     if (i + 1 >= args.size()) {
-      error = "missing value after " + arg;
+      error = arg + " 后面缺少值";
       return true;
     }
     value = args[++i];
@@ -23,6 +23,10 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, std::strin
     return true;
   }
   return false;
+}
+
+bool IsSeatNumber(const std::string& seat) {
+  return seat.size() == 1 && seat[0] >= '1' && seat[0] <= '5';
 }
 
 }  // namespace
@@ -39,15 +43,17 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       if (autostart == "on" || autostart == "off")
         options.autostart = autostart == "on";
       else if (error.empty())
-        error = "--autostart takes on or off, not \"" + *autostart + "\"";
+        error = "--autostart 只能是 on 或 off，不能是“" + *autostart + "”";
     } else if (TakeOption(args, i, "--connect", options.connect_address, error)) {
     } else if (TakeOption(args, i, "--seat", options.seat, error)) {
+      // Refused here, before any window, so that the answer is the same with or without a display.
+      if (error.empty() && !IsSeatNumber(*options.seat)) error = "没有座号“" + *options.seat + "”：座号是 1 到 5";
     } else if (args[i] == "--help" || args[i] == "-h") {
       options.help = true;
     } else if (args[i] == "--version") {
       options.version = true;
     } else {
-      error = "unknown argument: " + args[i];
+      error = "不认识的参数：" + args[i];
     }
     if (!error.empty()) return std::nullopt;
     if (login_argument)
@@ -58,16 +64,25 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
   return options;
 }
 
+// Each option on a line of its own with its explanation below: it reads the same in a terminal
+// and in a message box, where columns do not line up.
 std::string ClientUsage() {
-  return "usage: scoreboard-client [--connect ADDRESS|auto] [--seat N] [--autostart on|off]\n"
-         "       scoreboard-client --help | --version\n"
-         "  --connect ADDRESS  connect to the server at ADDRESS (dotted IPv4) at start, and keep\n"
-         "                     trying by itself whenever the connection fails or is lost\n"
-         "  --connect auto     the same with the server found on the local network\n"
-         "  --seat N           take seat N (1 to 5)\n"
-         "  --autostart on|off start this program, with the other arguments given here, at every\n"
-         "                     login of this user (on), or no longer (off); then end\n"
-         "Without --connect the settings file beside the program may ask for the same.\n";
+  return "用法：scoreboard-client [选项]\n"
+         "--connect 地址\n"
+         "    启动时连上这个地址的服务器（数字 IPv4 地址，例如 192.168.1.10），\n"
+         "    连不上或中断后自动重试。\n"
+         "--connect auto\n"
+         "    同上，但自动在局域网里寻找服务器。\n"
+         "--seat 座号\n"
+         "    使用这个座号（1 到 5）。\n"
+         "--autostart on 或 off\n"
+         "    on：本用户每次登录时，用这里给出的其他参数启动本程序；\n"
+         "    off：不再自动启动。设置后程序即结束。\n"
+         "--help\n"
+         "    显示本说明。\n"
+         "--version\n"
+         "    显示版本。\n"
+         "不带 --connect 时，程序旁边的设置文件也可以要求启动时自动连上服务器。\n";
 }
 
 }  // namespace client

@@ -1,29 +1,36 @@
 #include "command_line_answer.h"
 
-#include <cstdio>
-
 #include "autostart.h"
+#include "console_text.h"
 #include "program_path.h"
 
 namespace client {
+namespace {
 
-std::optional<int> AnswerWithoutWindow(const ClientOptions& options, const char* version) {
-  constexpr char kProgram[] = "scoreboard-client";
-  if (options.help) {
-    std::fputs(ClientUsage().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("%s %s\n", kProgram, version);
-    return 0;
-  }
+constexpr char kProgram[] = "scoreboard-client";
+
+int Answer(platform::ConsoleStream stream, const std::string& text, int code, AnswerBox box) {
+  if (!platform::WriteToConsole(stream, text) && box) box(text);
+  return code;
+}
+
+}  // namespace
+
+std::optional<int> AnswerWithoutWindow(const ClientOptions& options, const char* version, AnswerBox box) {
+  if (options.help) return Answer(platform::ConsoleStream::kOut, ClientUsage(), 0, box);
+  if (options.version)
+    return Answer(platform::ConsoleStream::kOut, std::string(kProgram) + " " + version + "\n", 0, box);
   if (options.autostart) {
     const auto done = platform::SetAutostart(kProgram, platform::ProgramPath(), options.login_arguments,
                                              *options.autostart);
-    std::fprintf(done.ok ? stdout : stderr, "%s: %s\n", kProgram, done.text.c_str());
-    return done.ok ? 0 : 1;
+    return Answer(done.ok ? platform::ConsoleStream::kOut : platform::ConsoleStream::kError,
+                  std::string(kProgram) + ": " + done.text + "\n", done.ok ? 0 : 1, box);
   }
   return std::nullopt;
+}
+
+std::string RefusalText(const std::string& error) {
+  return error + "\n\n" + ClientUsage();
 }
 
 }  // namespace client

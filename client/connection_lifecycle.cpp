@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cstdio>
 
-#include "blank_trim.h"
 #include "address_check.h"
+#include "blank_trim.h"
 #include "client_read.h"
 #include "discovery_datagram.h"
+#include "gbk_utf8.h"
+#include "message_stream.h"
 #include "settings_path.h"
 #include "stored_text.h"
 #include "wire_format.h"
@@ -114,7 +116,7 @@ void ConnectionLifecycle::Connect() {
   if (index < 0 || index > 4 || static_cast<std::size_t>(index) >= seats_.size()) return;
   const std::string address = TrimmedAddress();
   if (address.empty()) {
-    front_end_.ShowStatus(Plain(kConnect_EmptyAddressStatus));
+    ShowStatus(Plain(kConnect_EmptyAddressStatus));
     front_end_.FocusAddress();
     return;
   }
@@ -123,15 +125,21 @@ void ConnectionLifecycle::Connect() {
     ConnectFound();
     return;
   }
+  // Not an address at all: trying again would never help, so an unattended screen stops here too.
+  const std::optional<std::uint32_t> dotted = ParseDottedIPv4(address);
+  if (!dotted) {
+    StopRetrying();
+    Log("服务器地址“" + platform::GbkToUtf8(address) + "”不是数字 IPv4 地址（例如 192.168.1.10），不再尝试连线");
+    ShowStatus(Plain(kConnect_BadAddressStatus));
+    return;
+  }
   server_address_ = address;
   // Announcements of the typed server tell a waiting screen when it has started anew.
-  const std::optional<std::uint32_t> dotted = ParseDottedIPv4(address);
-  if (!dotted)
-    choice_.reset();
-  else if (!choice_ || choice_->Searching() || !choice_->Chosen() || choice_->Chosen()->address != *dotted)
+  if (!choice_ || choice_->Searching() || !choice_->Chosen() || choice_->Chosen()->address != *dotted)
     choice_ = ServerChoice::Fixed(*dotted);
-  if (choice_) choice_->Trying();
+  choice_->Trying();
   state_ = ConnectionState::kConnecting;
+  Log("以座号 " + platform::GbkToUtf8(seat_text_) + " 连线服务器 " + Endpoint());
   front_end_.OpenConnection(server_address_, server_port_);
 }
 
@@ -153,7 +161,7 @@ void ConnectionLifecycle::ConnectFound() {
 // Servers announce themselves every second anyway; asking makes them answer at once.
 void ConnectionLifecycle::StartSearching() {
   searching_ = true;
-  front_end_.ShowStatus(Plain(kSearch_Status));
+  ShowStatus(Plain(kSearch_Status));
   front_end_.AskForServers();
   front_end_.StartRetryTimer(kSearchPatience);
 }
@@ -166,12 +174,14 @@ void ConnectionLifecycle::ConnectUnattended() {
 // Leaving is the operator's decision: an unattended screen stops trying too.
 void ConnectionLifecycle::Leave() {
   StopRetrying();
+  Log("离开服务器 " + Endpoint());
   front_end_.Send(wire::BuildLeave(seat_text_));
   front_end_.CloseConnection();
 }
 
 void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
   if (atom != hotkey_atom_) return;
+  Log("按下比分屏热键：隐藏比分窗口并离开服务器");
   front_end_.HideScoreWindow();
   if (state_ == ConnectionState::kConnected) {
     Leave();
@@ -181,7 +191,7 @@ void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
     StopRetrying();
     if (trying) front_end_.CloseConnection();
     state_ = ConnectionState::kDisconnected;
-    front_end_.ShowStatus(seat_text_ + Plain(kDisconnected_Status));
+    ShowStatus(seat_text_ + Plain(kDisconnected_Status));
   }
 }
 
@@ -192,7 +202,7 @@ void ConnectionLifecycle::PollTimerFired() {
 void ConnectionLifecycle::RetryTimerFired() {
   if (searching_) {
     // The screen goes on listening: a server started later is still taken.
-    front_end_.ShowStatus(Plain(kSearch_NoServerStatus));
+    ShowStatus(Plain(kSearch_NoServerStatus));
     return;
   }
   retry_pending_ = false;
@@ -200,50 +210,57 @@ void ConnectionLifecycle::RetryTimerFired() {
 }
 
 void ConnectionLifecycle::LookingUp() {
-  front_end_.ShowStatus(Plain(kLookingUp_Status));
+  ShowStatus(Plain(kLookingUp_Status));
 }
 
 void ConnectionLifecycle::Connecting() {
-  front_end_.ShowStatus(Plain(kConnecting_Status));
+  ShowStatus(Plain(kConnecting_Status));
 }
 
 void ConnectionLifecycle::Connected() {
   state_ = ConnectionState::kConnected;
   front_end_.SetWindowTitle(Plain(kConnected_TitlePrefix) + seat_text_ + Plain(kConnected_TitleSuffix));
   front_end_.Send(wire::BuildRegister(seat_text_));
+  Log("已连上服务器 " + Endpoint() + "，并以座号 " + platform::GbkToUtf8(seat_text_) + " 注册");
+  last_answer_.clear();
   front_end_.SetConnectCaption(Plain(kConnected_DisconnectCaption));
   // A settings file that cannot be written is reported; the connection goes on regardless.
   WriteAddress(kConnected_AddressSection, kConnected_AddressKey);
   ShowConnectedStatus();
 }
 
-// A screen that found its server says which one, and whether others answered too.
+// A screen that found its server says which one, and whether others answered too; a settings file
+// that could not be written is told once.
 void ConnectionLifecycle::ShowConnectedStatus() {
-  if (!choice_ || !choice_->Searching() || !choice_->Chosen()) {
-    front_end_.ShowStatus(seat_text_ + Plain(kConnected_Status));
-    return;
+  std::string text = seat_text_ + Plain(kConnected_Status);
+  if (choice_ && choice_->Searching() && choice_->Chosen()) {
+    const HeardServer& chosen = *choice_->Chosen();
+    text = seat_text_ + Plain(kFound_ConnectedPrefix) + server_address_;
+    if (!chosen.hall.empty()) text += Plain(kFound_HallPrefix) + chosen.hall + Plain(kFound_HallSuffix);
+    if (choice_->OthersAnswered()) text += Plain(kFound_OthersAnswered);
+    text += Plain(kFound_FullStop);
   }
-  const HeardServer& chosen = *choice_->Chosen();
-  std::string text = seat_text_ + Plain(kFound_ConnectedPrefix) + server_address_;
-  if (!chosen.hall.empty()) text += Plain(kFound_HallPrefix) + chosen.hall + Plain(kFound_HallSuffix);
-  if (choice_->OthersAnswered()) text += Plain(kFound_OthersAnswered);
-  front_end_.ShowStatus(text + Plain(kFound_FullStop));
+  if (settings_failure_new_) text += Plain(kConnected_SettingsUnwritableStatus);
+  settings_failure_new_ = false;
+  ShowStatus(text);
 }
 
 void ConnectionLifecycle::Disconnected() {
   state_ = ConnectionState::kDisconnected;
+  Log("与服务器 " + Endpoint() + " 的连线已中断");
   const std::string title = Plain(kDisconnected_WindowTitle);
   front_end_.SetWindowTitle(title);
   front_end_.SetApplicationTitle(title);
   if (roster_) roster_->Clear();
   front_end_.SetConnectCaption(Plain(kDisconnected_ConnectCaption));
   front_end_.ClearScoreWindow();
-  front_end_.ShowStatus(seat_text_ + Plain(kDisconnected_Status));
+  ShowStatus(seat_text_ + Plain(kDisconnected_Status));
   ScheduleRetry();
 }
 
 void ConnectionLifecycle::AttemptFailed() {
   state_ = ConnectionState::kDisconnected;
+  Log("未能连上服务器 " + Endpoint());
   ScheduleRetry();
 }
 
@@ -252,12 +269,13 @@ void ConnectionLifecycle::ScheduleRetry() {
   const std::chrono::milliseconds wait = retry_schedule_.NextWait();
   retry_at_ = ClockText(front_end_.TimeOfDay() + wait);
   retry_pending_ = true;
+  Log("将于 " + retry_at_ + " 再次连线服务器");
   front_end_.StartRetryTimer(wait);
   ShowRetryStatus();
 }
 
 void ConnectionLifecycle::ShowRetryStatus() {
-  front_end_.ShowStatus(seat_text_ + Plain(kRetry_StatusPrefix) + retry_at_ + Plain(kRetry_StatusSuffix));
+  ShowStatus(seat_text_ + Plain(kRetry_StatusPrefix) + retry_at_ + Plain(kRetry_StatusSuffix));
 }
 
 void ConnectionLifecycle::StopRetrying() {
@@ -270,12 +288,14 @@ void ConnectionLifecycle::StopRetrying() {
 void ConnectionLifecycle::Received(std::string_view bytes) {
   // The server answers: the next loss starts the waits again from the shortest.
   if (!bytes.empty()) retry_schedule_.Reset();
+  LogAnswers(bytes);
   ClientRead(bytes, roster_.get(), front_end_.ScoreScreen());
 }
 
 void ConnectionLifecycle::SocketError(int& error_code) {
   if (error_code == 0) return;
-  front_end_.ShowStatus(Plain(kSocketError_Status));
+  Log("通信错误 " + std::to_string(error_code) + "（服务器 " + Endpoint() + "）");
+  ShowStatus(Plain(kSocketError_Status));
   error_code = 0;
   // The error may come after the next try was planned: the status line keeps saying when.
   if (retry_pending_) ShowRetryStatus();
@@ -309,7 +329,51 @@ void ConnectionLifecycle::WriteAddress(const char* stored_section, const char* s
   try {
     settings_->WriteString(Plain(stored_section), Plain(stored_key), TrimmedAddress());
   } catch (const std::exception& error) {
-    front_end_.ShowError(error);
+    // Told once a run, in the log and the status line, never in a box: an unattended screen's
+    // box would sit behind the score window where nobody sees it.
+    if (settings_failure_told_) return;
+    settings_failure_told_ = true;
+    settings_failure_new_ = true;
+    Log("设置文件无法写入，服务器地址不会保存：" + std::string(error.what()));
+  }
+}
+
+void ConnectionLifecycle::ShowStatus(const std::string& text) {
+  front_end_.ShowStatus(text);
+  Log("状态：" + platform::GbkToUtf8(text));
+}
+
+void ConnectionLifecycle::Log(const std::string& utf8) {
+  if (log_) log_->Record(utf8);
+}
+
+std::string ConnectionLifecycle::Endpoint() const {
+  return platform::GbkToUtf8(server_address_) + ":" + std::to_string(server_port_);
+}
+
+// Each reply whose showing differs from the one before: the screen changed. Polls that bring the
+// same answer again are not logged one by one.
+void ConnectionLifecycle::LogAnswers(std::string_view bytes) {
+  if (!log_ || bytes.empty()) return;
+  for (const std::string& message : wire::SplitClientRead(bytes)) {
+    if (!wire::HasSignature(message, wire::kReplySignature) || message.size() < wire::kReplyHeaderLength) continue;
+    std::string answer;
+    switch (message[17]) {
+      case 10:
+        answer = "启动画面";
+        break;
+      case 11:
+        answer = "空白（本座号没有成绩）";
+        break;
+      case 15:
+        answer = "成绩“" + platform::GbkToUtf8(std::string_view(message).substr(wire::kReplyHeaderLength)) + "”";
+        break;
+      default:
+        continue;
+    }
+    if (answer == last_answer_) continue;
+    last_answer_ = answer;
+    Log("服务器的回答改变了比分屏：" + answer);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "event_log.h"
 #include "hotkeys.h"
 #include "profile_file.h"
 #include "retry_schedule.h"
@@ -61,8 +62,6 @@ class ConnectionFrontEnd {
   virtual void SetAddressText(const std::string& text) = 0;
   virtual void FocusAddress() = 0;
   virtual void ShowStatus(const std::string& text) = 0;
-  // A failure that the operator is told of in the error box; the handler goes on.
-  virtual void ShowError(const std::exception& error) = 0;
 
   // Starts connecting. The socket reports back through the lifecycle's socket events; closing an
   // open connection runs the disconnect event before it returns.
@@ -129,6 +128,10 @@ class ConnectionLifecycle {
   // Selects the seat entry whose text is `seat`; false when there is none.
   bool SelectSeat(const std::string& seat);
 
+  // Where the connection's events go: tries, connections, answers that change the screen, drops,
+  // retries, settings-file problems. None until set; the log outlives the lifecycle.
+  void SetEventLog(daylog::EventLog* log) { log_ = log; }
+
   ConnectionState State() const { return state_; }
   const std::string& SeatText() const { return seat_text_; }
   platform::HotKeyAtom HotKeyAtom() const { return hotkey_atom_; }
@@ -158,6 +161,10 @@ class ConnectionLifecycle {
   void StopRetrying();
   void WriteAddress(const char* stored_section, const char* stored_key);
   std::string TrimmedAddress() const;
+  void ShowStatus(const std::string& text);
+  void Log(const std::string& utf8);
+  std::string Endpoint() const;
+  void LogAnswers(std::string_view bytes);
 
   ConnectionFrontEnd& front_end_;
   ConnectionState state_ = ConnectionState::kDisconnected;
@@ -176,6 +183,10 @@ class ConnectionLifecycle {
   std::unique_ptr<RosterList> roster_;
   platform::HotKeyAtom hotkey_atom_ = 0;
   std::unique_ptr<settings::ProfileFile> settings_;
+  daylog::EventLog* log_ = nullptr;
+  std::string last_answer_;           // what the last reply showed, as logged
+  bool settings_failure_told_ = false;  // a settings file that cannot be written is told once a run
+  bool settings_failure_new_ = false;   // and in the status line of the connection that met it
 };
 
 // "HH:MM:SS" of a time of day; past midnight it starts again from 00:00:00.

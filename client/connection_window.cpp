@@ -223,10 +223,6 @@ void ConnectionWindow::ShowStatus(const std::string& text) {
   status_bar_->showMessage(platform::FromGbk(text));
 }
 
-void ConnectionWindow::ShowError(const std::exception& error) {
-  ShowErrorBox(error);
-}
-
 void ConnectionWindow::OpenConnection(const std::string& address, std::uint16_t port) {
   socket_->SetAddress(address);
   socket_->SetPort(port);

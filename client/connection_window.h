@@ -68,6 +68,8 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   void ToggleConnection();
   // Connects as an unattended screen (see client::ConnectionLifecycle).
   void ConnectUnattended();
+  // The log of the day, which outlives this window.
+  void SetEventLog(daylog::EventLog* log) { lifecycle_.SetEventLog(log); }
   // The settings file asks for an unattended connection at start.
   bool ConnectsAtStart() const { return lifecycle_.ConnectsAtStart(); }
   // True while the screen waits to try its server again.
@@ -99,7 +101,6 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   void SetAddressText(const std::string& text) override;
   void FocusAddress() override;
   void ShowStatus(const std::string& text) override;
-  void ShowError(const std::exception& error) override;
   void OpenConnection(const std::string& address, std::uint16_t port) override;
   void CloseConnection() override;
   void Send(const std::string& bytes) override;

@@ -8,6 +8,11 @@
 namespace client {
 namespace {
 
+daylog::EventLog*& ErrorLog() {
+  static daylog::EventLog* log = nullptr;
+  return log;
+}
+
 QString& Title() {
   static QString title;
   return title;
@@ -22,9 +27,15 @@ QString ApplicationTitle() {
   return Title();
 }
 
+void SetErrorLog(daylog::EventLog* log) {
+  ErrorLog() = log;
+}
+
 void ShowErrorBox(const std::exception& error) {
-  // Error texts are ASCII apart from file paths, which are in the file system's encoding (UTF-8).
-  const QString text = QString::fromUtf8(ErrorBoxText(error.what()));
+  // Error texts are UTF-8, file paths in them included (the file system's encoding).
+  const std::string shown = ErrorBoxText(error.what());
+  if (ErrorLog()) ErrorLog()->Record("错误提示框：" + shown);
+  const QString text = QString::fromUtf8(shown);
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "event_log.h"
 #include "handler_guard.h"
 
 namespace client {
@@ -16,6 +17,8 @@ void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
 
 void ShowErrorBox(const std::exception& error);
+// Every error shown in the box is also recorded in the log of the day (none until set).
+void SetErrorLog(daylog::EventLog* log);
 
 // Runs one event handler: an exception that escapes it is shown and goes no further.
 template <typename Handler>

@@ -1,5 +1,6 @@
-// The text of the error box: the error's own text, closed with a full stop unless it already
-// ends in punctuation that sorts at or below ".".
+// The text of the error box: the error's own text (UTF-8), closed with a full stop. A text that
+// ends in a Chinese character takes the Chinese full stop; one that ends in Chinese punctuation
+// or in ASCII punctuation that sorts at or below "." is left as it is; any other takes ".".
 #pragma once
 
 #include <string>

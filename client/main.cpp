@@ -1,8 +1,6 @@
 // The client program: the connection window first, then the hidden score window, which reads its
 // colours through the connection window's settings file. The command line is read before Qt
 // starts, so that --help, --version, --autostart and a bad command line need no display.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -15,7 +13,10 @@
 #include "client_options.h"
 #include "command_line_answer.h"
 #include "connection_window.h"
+#include "console_text.h"
+#include "day_log_file.h"
 #include "display.h"
+#include "error_box.h"
 #include "program_path.h"
 #include "score_window.h"
 
@@ -26,9 +27,9 @@ constexpr char kProgram[] = "scoreboard-client";
 // A bad command line: the usage on standard error, and in an error box too when the program was
 // started from a desktop, where nobody reads standard error.
 int RefuseCommandLine(int argc, char** argv, const std::string& error) {
-  const std::string text = error + "\n" + client::ClientUsage();
-  std::fprintf(stderr, "%s: %s", kProgram, text.c_str());
-  if (isatty(STDERR_FILENO)) return 2;
+  const std::string text = client::RefusalText(error);
+  platform::WriteToConsole(platform::ConsoleStream::kError, std::string(kProgram) + ": " + text);
+  if (platform::ConsoleIsInteractive(platform::ConsoleStream::kError)) return 2;
   std::string no_display;
   if (qApp) {
     QMessageBox::critical(nullptr, QString::fromLatin1(kProgram), QString::fromStdString(text));
@@ -53,20 +54,31 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The log is made first and goes last: the windows' ends are events of the day too.
+  daylog::DayLogFile day_log(platform::ProgramPath().parent_path() / "scoreboard-client.log",
+                             [](const std::string& notice) {
+                               platform::WriteToConsole(platform::ConsoleStream::kError,
+                                                        std::string(kProgram) + ": " + notice + "\n");
+                             });
+  day_log.Record(std::string("程序启动：") + kProgram + " " + SCOREBOARD_VERSION + "，文件夹 " +
+                 daylog::PathText(platform::ProgramPath().parent_path()));
+
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  client::SetErrorLog(&day_log);  // a picture that cannot be used, among others
 
   const QString program_path = QCoreApplication::applicationFilePath();
   auto connection_window = std::make_unique<ConnectionWindow>(program_path);
   auto score_window = std::make_unique<ScoreWindow>(program_path, connection_window->SettingsFile());
   connection_window->SetScoreWindow(score_window.get());
+  connection_window->SetEventLog(&day_log);
   QObject::connect(connection_window.get(), &ConnectionWindow::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
 
   if (options->seat && !connection_window->SelectSeat(QString::fromStdString(*options->seat))) {
     score_window.reset();
     connection_window.reset();
-    return RefuseCommandLine(argc, argv, "no seat " + *options->seat);
+    return RefuseCommandLine(argc, argv, "没有座号“" + *options->seat + "”");
   }
   if (options->connect_address)
     connection_window->EnterAddress(QString::fromStdString(*options->connect_address));
@@ -79,5 +91,7 @@ int main(int argc, char** argv) {
   // connection, and its disconnect handling then leaves the score window alone.
   score_window.reset();
   connection_window.reset();
+  client::SetErrorLog(nullptr);
+  day_log.Record("程序结束");
   return status;
 }

@@ -1,4 +1,6 @@
-// Login items on Windows: a value under the current user's Run key, holding a command line.
+// Login items on Windows: a value under the current user's Run key, holding a command line. The
+// value is written in UTF-16 from the wide program path, so that a folder named in Chinese (or in
+// any script the code page lacks) starts at login as it was typed.
 #include <windows.h>
 
 #include "autostart.h"
@@ -6,30 +8,48 @@
 namespace platform {
 namespace {
 
-constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                      nullptr);
+  return utf8;
+}
 
 // Quoting by the rules that CommandLineToArgvW and the C run-time read back: backslashes double
 // only before a quote.
-std::string Quoted(const std::string& argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-  std::string quoted(1, '"');
+std::wstring Quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring quoted(1, L'"');
   std::size_t backslashes = 0;
-  for (const char c : argument) {
-    if (c == '\\') {
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
       ++backslashes;
       continue;
     }
-    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
     backslashes = 0;
     quoted += c;
   }
-  quoted.append(backslashes * 2, '\\');
-  quoted += '"';
+  quoted.append(backslashes * 2, L'\\');
+  quoted += L'"';
   return quoted;
 }
 
 std::string ErrorText(LSTATUS status) {
-  return "error " + std::to_string(static_cast<long>(status));
+  return "错误 " + std::to_string(static_cast<long>(status));
 }
 
 }  // namespace
@@ -37,28 +57,29 @@ std::string ErrorText(LSTATUS status) {
 AutostartResult SetAutostart(const std::string& name, const std::filesystem::path& program,
                              const std::vector<std::string>& arguments, bool on) {
   if (name.empty() || name.find('\\') != std::string::npos)
-    return {false, "Not a name for a login item: \"" + name + "\""};
+    return {false, "“" + name + "”不能作为登录项的名称"};
   HKEY key = nullptr;
   LSTATUS status =
-      RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS) return {false, "Could not open the Run key: " + ErrorText(status)};
+      RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+  if (status != ERROR_SUCCESS) return {false, "无法打开注册表的 Run 键：" + ErrorText(status)};
+  const std::wstring value_name = Wide(name);
   AutostartResult result;
   if (on) {
-    std::string command = Quoted(program.string());
-    for (const std::string& argument : arguments) command += ' ' + Quoted(argument);
-    status = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                            static_cast<DWORD>(command.size() + 1));
+    std::wstring command = Quoted(program.wstring());
+    for (const std::string& argument : arguments) command += L' ' + Quoted(Wide(argument));
+    status = RegSetValueExW(key, value_name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                            static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
     result = status == ERROR_SUCCESS
-                 ? AutostartResult{true, "Added the login item " + name + ": " + command}
-                 : AutostartResult{false, "Could not add the login item " + name + ": " + ErrorText(status)};
+                 ? AutostartResult{true, "已添加登录项 " + name + "：" + Utf8(command)}
+                 : AutostartResult{false, "无法添加登录项 " + name + "：" + ErrorText(status)};
   } else {
-    status = RegDeleteValueA(key, name.c_str());
+    status = RegDeleteValueW(key, value_name.c_str());
     if (status == ERROR_SUCCESS)
-      result = {true, "Removed the login item " + name};
+      result = {true, "已删除登录项 " + name};
     else if (status == ERROR_FILE_NOT_FOUND)
-      result = {true, "No login item to remove: " + name + " is not there"};
+      result = {true, "没有要删除的登录项：" + name + " 不存在"};
     else
-      result = {false, "Could not remove the login item " + name + ": " + ErrorText(status)};
+      result = {false, "无法删除登录项 " + name + "：" + ErrorText(status)};
   }
   RegCloseKey(key);
   return result;

@@ -55,25 +55,25 @@ bool WriteWhole(const fs::path& file, const std::string& text, std::error_code& 
 
 AutostartResult SetAutostart(const std::string& name, const fs::path& program,
                              const std::vector<std::string>& arguments, bool on) {
-  if (!IsPlainName(name)) return {false, "Not a name for a login item: \"" + name + "\""};
+  if (!IsPlainName(name)) return {false, "“" + name + "”不能作为登录项的名称"};
   const fs::path home = ConfigHome();
-  if (home.empty()) return {false, "No login item: neither XDG_CONFIG_HOME nor HOME is set"};
+  if (home.empty()) return {false, "无法添加登录项：XDG_CONFIG_HOME 和 HOME 都没有设置"};
   const fs::path folder = home / "autostart";
   const fs::path file = folder / (name + ".desktop");
   std::error_code error;
   if (!on) {
     if (!fs::remove(file, error)) {
-      if (error) return {false, "Could not remove the login item " + file.string() + ": " + error.message()};
-      return {true, "No login item to remove: " + file.string() + " is not there"};
+      if (error) return {false, "无法删除登录项 " + file.string() + "：" + error.message()};
+      return {true, "没有要删除的登录项：" + file.string() + " 不存在"};
     }
-    return {true, "Removed the login item " + file.string()};
+    return {true, "已删除登录项 " + file.string()};
   }
-  if (!program.is_absolute()) return {false, "Not a full path to start at login: " + program.string()};
+  if (!program.is_absolute()) return {false, "登录时运行需要完整路径：" + program.string()};
   fs::create_directories(folder, error);
-  if (error) return {false, "Could not make the folder " + folder.string() + ": " + error.message()};
+  if (error) return {false, "无法建立文件夹 " + folder.string() + "：" + error.message()};
   if (!WriteWhole(file, DesktopEntry(name, program.string(), arguments), error))
-    return {false, "Could not write the login item " + file.string() + ": " + error.message()};
-  return {true, "Added the login item " + file.string() + ": " + program.string() + " starts at login"};
+    return {false, "无法写入登录项 " + file.string() + "：" + error.message()};
+  return {true, "已添加登录项 " + file.string() + "：登录时运行 " + program.string()};
 }
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 // True when the display that Qt will use can be reached; otherwise false, with `problem` saying
-// why in a few words ("cannot open display :9").
+// why in a few words, in Chinese ("无法打开显示器 :9").
 bool DisplayReachable(std::string& problem);
 
 }  // namespace platform

@@ -17,8 +17,8 @@ bool DisplayReachable(std::string& problem) {
   xcb_disconnect(connection);
   if (!reached) {
     const char* display = std::getenv("DISPLAY");
-    problem = display && *display ? "cannot open display " + std::string(display)
-                                  : "no display (DISPLAY is not set)";
+    problem = display && *display ? "无法打开显示器 " + std::string(display)
+                                  : "没有显示器（DISPLAY 未设置）";
   }
   return reached;
 }

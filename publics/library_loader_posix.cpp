@@ -31,7 +31,7 @@ std::unique_ptr<LoadedLibrary> LoadLibraryAt(const std::filesystem::path& path, 
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
-    error = reason ? reason : "cannot load " + path.string();
+    error = reason ? reason : "原因不明";
     return nullptr;
   }
   return std::make_unique<SharedObject>(handle);

@@ -43,7 +43,7 @@ std::unique_ptr<LoadedLibrary> LoadLibraryAt(const std::filesystem::path& path, 
   const std::filesystem::path full = std::filesystem::absolute(path);
   HMODULE module = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr) {
-    error = "cannot load " + path.string() + " (error " + std::to_string(GetLastError()) + ")";
+    error = "错误 " + std::to_string(GetLastError());
     return nullptr;
   }
   return std::make_unique<Dll>(module);

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "console_text.h"
 #include "display.h"
 #include "server/command_line_answer.h"
 #include "server/server_window.h"
@@ -38,14 +38,14 @@ int main(int argc, char** argv) {
       server::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
   if (command_line.request == server::StartRequest::BadArguments) {
-    std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
-                 server::UsageText().c_str());
+    const std::string text = server::RefusalText(command_line.error);
+    platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + text);
     // Started from a desktop, nobody reads the terminal: the usage goes in a box as well.
     std::string no_display;
-    if (!isatty(STDERR_FILENO) && platform::DisplayReachable(no_display)) {
+    if (!platform::ConsoleIsInteractive(platform::ConsoleStream::kError) &&
+        platform::DisplayReachable(no_display)) {
       QApplication app(argc, argv);
-      QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"),
-                            QString::fromStdString(command_line.error + "\n\n" + server::UsageText()));
+      QMessageBox::critical(nullptr, QStringLiteral("scoreboard-server"), QString::fromStdString(text));
     }
     return 2;
   }

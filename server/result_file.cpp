@@ -1,18 +1,77 @@
 // Reading a result file: its bytes as GBK, whichever of the two encodings it was written in.
 #include "result_file.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
-std::optional<std::string> ReadResultFile(const std::string& path) {
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      if (k == 1 ? (byte < low || byte > high) : (byte < 0x80 || byte > 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+ResultFileText DecodeResultFile(std::string bytes) {
+  ResultFileText file;
+  if (bytes.starts_with(kUtf8Mark)) {
+    file.encoding = ResultFileEncoding::kUtf8WithMark;
+    file.gbk = Utf8ToGbk(std::string_view(bytes).substr(kUtf8Mark.size()), &file.lost_characters);
+  } else if (!IsAscii(bytes) && IsUtf8(bytes)) {
+    // GBK text with characters in it is hardly ever valid UTF-8 as well: a lead byte of GBK is
+    // followed by a byte that UTF-8 would need in another range nearly every time.
+    file.encoding = ResultFileEncoding::kUtf8;
+    file.gbk = Utf8ToGbk(bytes, &file.lost_characters);
+  } else {
+    file.gbk = std::move(bytes);
+  }
+  return file;
+}
+
+std::optional<ResultFileText> ReadResultFileText(const std::string& path) {
   std::optional<std::string> bytes = ReadRegularFile(path);
-  if (bytes && bytes->starts_with(kUtf8Mark))
-    return Utf8ToGbk(std::string_view(*bytes).substr(kUtf8Mark.size()));
-  return bytes;
+  if (!bytes) return std::nullopt;
+  return DecodeResultFile(std::move(*bytes));
+}
+
+std::optional<std::string> ReadResultFile(const std::string& path) {
+  std::optional<ResultFileText> text = ReadResultFileText(path);
+  if (!text) return std::nullopt;
+  return std::move(text->gbk);
 }
 
 }  // namespace server

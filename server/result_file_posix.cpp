@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "result_file.h"
@@ -57,7 +58,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
   return bytes;
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
+std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
   iconv_t converter = ::iconv_open("GBK", "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
   std::string out;
@@ -74,6 +75,11 @@ std::string Utf8ToGbk(std::string_view utf8) {
     if (errno == E2BIG) continue;
     // Invalid, incomplete or not in GBK: one "?" for the whole sequence, then go on.
     const std::size_t skip = Utf8SequenceLength(std::string_view(in, in_left));
+    const std::string sequence(in, skip);
+    if (lost) {
+      const std::string character = IsUtf8(sequence) ? sequence : "\xEF\xBF\xBD";
+      if (std::find(lost->begin(), lost->end(), character) == lost->end()) lost->push_back(character);
+    }
     out.push_back('?');
     in += skip;
     in_left -= skip;

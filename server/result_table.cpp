@@ -18,9 +18,15 @@ void ResultTable::Load(std::string_view file_bytes) {
   if (begin < text_.size()) lines_.push_back({begin, text_.size() - begin});
 }
 
+void ResultTable::Load(const ResultFileText& file) {
+  Load(file.gbk);
+  lost_characters_ = file.lost_characters;
+}
+
 void ResultTable::Clear() {
   text_.clear();
   lines_.clear();
+  lost_characters_.clear();
 }
 
 std::string_view ResultTable::Line(std::size_t n) const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result_file.h"
+
 namespace server {
 
 class ResultTable {
@@ -17,6 +19,8 @@ class ResultTable {
   // Takes the text of a result file as raw bytes. Line breaks are CR LF, a lone CR or a lone LF;
   // a 0 byte ends the usable text.
   void Load(std::string_view file_bytes);
+  // A result file as read: its GBK text, and what was lost on the way to GBK.
+  void Load(const ResultFileText& file);
   void Clear();
 
   // The number of lines, leaving out an empty last line.
@@ -25,6 +29,9 @@ class ResultTable {
   std::string_view Line(std::size_t n) const;
   // The usable text as loaded, for showing it.
   const std::string& text() const { return text_; }
+  // The characters of the loaded file that GBK cannot hold (UTF-8, each once): each shows as "?"
+  // on the screens, so the operator is to be warned. Empty for a table loaded from bytes.
+  const std::vector<std::string>& lost_characters() const { return lost_characters_; }
 
  private:
   struct Span {
@@ -33,6 +40,7 @@ class ResultTable {
   };
   std::string text_;
   std::vector<Span> lines_;
+  std::vector<std::string> lost_characters_;
 };
 
 }  // namespace server

@@ -15,15 +15,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       request = StartRequest::Version;
     } else if (arg == "--autostart" || arg.rfind("--autostart=", 0) == 0) {
       if (arg == "--autostart" && i + 1 >= args.size())
-        return {StartRequest::BadArguments, false, "missing value after --autostart"};
+        return {StartRequest::BadArguments, false, "--autostart 后面缺少 on 或 off"};
       const std::string value = arg == "--autostart" ? args[++i] : arg.substr(arg.find('=') + 1);
       if (value != "on" && value != "off")
-        return {StartRequest::BadArguments, false, "--autostart takes on or off, not \"" + value + "\""};
+        return {StartRequest::BadArguments, false, "--autostart 只能是 on 或 off，不能是“" + value + "”"};
       request = StartRequest::Autostart;
       line.autostart_on = value == "on";
     }
     if (request == StartRequest::BadArguments)
-      return {StartRequest::BadArguments, false, "unknown argument: " + arg};
+      return {StartRequest::BadArguments, false, "不认识的参数：" + arg};
     // Help wins over version and the login item, whatever their order; version over the item.
     if (line.request == StartRequest::Run || request == StartRequest::Help ||
         (request == StartRequest::Version && line.request == StartRequest::Autostart))
@@ -32,12 +32,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// Each option on a line of its own with its explanation below: it reads the same in a terminal
+// and in a message box, where columns do not line up.
 std::string UsageText() {
-  return "usage: scoreboard-server [--help | --version | --autostart on|off]\n"
-         "Listens for the screens, keeps their seats and answers their polls; the two global\n"
-         "hotkeys switch the screens between the splash picture and the results.\n"
-         "  --autostart on|off  start this program at every login of this user (on), or no\n"
-         "                      longer (off); then end\n";
+  return "用法：scoreboard-server [选项]\n"
+         "等待比分屏连线，管理各屏的座号，回答比分屏的查询；两个全局热键让\n"
+         "各屏在开场画面和成绩之间切换。\n"
+         "--autostart on 或 off\n"
+         "    on：本用户每次登录时运行本程序；off：不再自动运行。\n"
+         "    设置后程序即结束。\n"
+         "--help\n"
+         "    显示本说明。\n"
+         "--version\n"
+         "    显示版本。\n";
 }
 
 }  // namespace server

@@ -17,7 +17,7 @@
 
 namespace settings {
 
-// "Unable to write to <full path>"; on Windows the path is given in UTF-8, like every error text.
+// "无法写入设置文件 <full path>"; on Windows the path is given in UTF-8, like every error text.
 class ProfileWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

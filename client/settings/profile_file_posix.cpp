@@ -212,7 +212,7 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::error_code ec;
   const fs::path full = fs::absolute(fs::path(path_), ec);
-  const std::string message = "Unable to write to " + (ec ? path_ : full.string());
+  const std::string message = "无法写入设置文件 " + (ec ? path_ : full.string());
 
   std::string content;
   if (fs::exists(full, ec)) {

@@ -55,7 +55,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
   value = value.substr(0, value.find_first_of("\r\n"));
   if (!WritePrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
                                   std::string(value).c_str(), full.c_str()))
-    throw ProfileWriteError("Unable to write to " + Utf8Path(full));
+    throw ProfileWriteError("无法写入设置文件 " + Utf8Path(full));
 }
 
 }  // namespace settings

@@ -376,16 +376,36 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
 }
 
-// A settings file that cannot be written: the address is not saved, the operator is told in an
-// error box, and the screen goes on polling meanwhile.
-TEST_F(ClientProgramTest, UnwritableSettingsAreReportedAndTheScreenGoesOn) {
+// A settings file that cannot be written: the address is not saved, the log of the day says so
+// once, no box appears, and the screen goes on polling meanwhile.
+TEST_F(ClientProgramTest, UnwritableSettingsAreLoggedAndTheScreenGoesOn) {
   std::filesystem::create_directory(folder_ / "scoreboard-client.ini");
   StartConnected();
-  // The box has the window's first title; the window itself has the connected one by now.
-  ChildProcess box({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^比分显示终端$"},
-                   {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
-  EXPECT_EQ(box.Wait(15s), 0) << "no error box";
   for (int i = 0; i < 2; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
+  EXPECT_TRUE(client_->Running());
+  const std::string log = ReadFile(folder_ / "scoreboard-client.log");
+  const std::string told = "设置文件无法写入，服务器地址不会保存：";
+  EXPECT_NE(log.find(told), std::string::npos) << log;
+  EXPECT_EQ(log.find(told), log.rfind(told)) << log;
+  EXPECT_NE(log.find("程序启动：scoreboard-client"), std::string::npos) << log;
+  // The box would have the window's first title; the window itself has the connected one by now.
+  ChildProcess box({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^比分显示终端$"},
+                   {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
+  EXPECT_NE(box.Wait(15s), 0) << "an error box";
+}
+
+// A --connect text that is no numeric address: the error status and one line in the log that
+// says why, and no tries at all, where before it tried again for ever.
+TEST_F(ClientProgramTest, ANonNumericAddressIsAnErrorAndNeverTriedAgain) {
+  Start({"--connect", "scoreboard-server", "--seat", "2"});
+  const auto log = [&] { return ReadFile(folder_ / "scoreboard-client.log"); };
+  ASSERT_TRUE(WaitUntil([&] { return log().find("不是数字 IPv4 地址") != std::string::npos; }, 20s)) << log();
+  // An unattended screen plans its first try again within about a second: wait for longer.
+  std::this_thread::sleep_for(3s);
+  const std::string said = log();
+  EXPECT_NE(said.find("状态：连接服务器时出错，请检查服务器地址和网络后重试。"), std::string::npos) << said;
+  EXPECT_EQ(said.find("再次连线"), std::string::npos) << said;
+  EXPECT_EQ(said.find("连线服务器 scoreboard-server"), std::string::npos) << said;
   EXPECT_TRUE(client_->Running());
 }
 
@@ -426,7 +446,7 @@ TEST_F(ClientProgramTest, BadCommandLineIsRefusedInABox) {
     EXPECT_EQ(focus.Wait(10s), 0) << args[0];
     EXPECT_TRUE(PressKeys(Display(), "Return"));
     EXPECT_EQ(client_->Wait(10s), 2) << args[0];
-    EXPECT_NE(ReadFile(folder_ / "client.log").find("usage: scoreboard-client"), std::string::npos);
+    EXPECT_NE(ReadFile(folder_ / "client.log").find("用法：scoreboard-client"), std::string::npos);
   }
 }
 
@@ -458,15 +478,17 @@ TEST_P(CommandLineTest, AnswersWithoutADisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
-    testing::Values(CommandLineCase{"Help", {"--help"}, "", 0, "usage: scoreboard-client"},
+    testing::Values(CommandLineCase{"Help", {"--help"}, "", 0, "用法：scoreboard-client"},
                     CommandLineCase{"Version", {"--version"}, "", 0, "scoreboard-client 1."},
-                    CommandLineCase{"Unknown", {"--bogus"}, "", 2, "usage: scoreboard-client"},
-                    CommandLineCase{"NoDisplaySet", {}, "", 1, "scoreboard-client: no display"},
+                    CommandLineCase{"Unknown", {"--bogus"}, "", 2, "用法：scoreboard-client"},
+                    CommandLineCase{"UnknownNamed", {"--bogus"}, "", 2, "不认识的参数：--bogus"},
+                    CommandLineCase{"SeatOutOfRange", {"--seat", "9"}, "", 2, "没有座号“9”"},
+                    CommandLineCase{"NoDisplaySet", {}, "", 1, "scoreboard-client: 没有显示器"},
                     CommandLineCase{"DisplayNotThere",
                                     {"--connect", "127.0.0.1"},
                                     ":93",
                                     1,
-                                    "scoreboard-client: cannot open display :93"}),
+                                    "scoreboard-client: 无法打开显示器 :93"}),
     [](const testing::TestParamInfo<CommandLineCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

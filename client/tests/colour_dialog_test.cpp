@@ -167,7 +167,7 @@ TEST(ColourDialogWriteFailureTest, FailedSaveIsShownAndTheDialogStaysOpen) {
     SaveButton(dialog)->click();
     EXPECT_EQ(errors.count, 1);
     EXPECT_EQ(errors.text,
-              QString::fromStdString("Unable to write to " + dir / "missing/scoreboard-client.ini."));
+              QString::fromStdString("无法写入设置文件 " + dir / "missing/scoreboard-client.ini."));
     EXPECT_TRUE(dialog.isVisible());
     CancelButton(dialog)->click();
   });

@@ -24,6 +24,22 @@ std::string Gbk(const std::string& utf8) {
   return Utf8ToGbk(utf8);
 }
 
+// The events the lifecycle records, in order.
+struct RecordingLog : daylog::EventLog {
+  void Record(std::string_view event) override { lines.emplace_back(event); }
+  int Count(const std::string& part) const {
+    int count = 0;
+    for (const std::string& line : lines) count += line.find(part) != std::string::npos;
+    return count;
+  }
+  std::string All() const {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+  }
+  std::vector<std::string> lines;
+};
+
 // Keeps what the window shows and writes down, in order, what was done to the socket and timers.
 class RecordingFrontEnd : public ConnectionFrontEnd {
  public:
@@ -41,9 +57,6 @@ class RecordingFrontEnd : public ConnectionFrontEnd {
   void SetAddressText(const std::string& text) override { address = text; }
   void FocusAddress() override { log.push_back("focus address"); }
   void ShowStatus(const std::string& text) override { status = text; }
-  void ShowError(const std::exception& error) override {
-    log.push_back(std::string("error: ") + error.what());
-  }
   void OpenConnection(const std::string& to, std::uint16_t port) override {
     log.push_back("open " + to + ":" + std::to_string(port));
   }
@@ -272,15 +285,80 @@ TEST_F(ConnectionLifecycleTest, CloseWritesTheAddressAndTheEndLeaves) {
   EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
 }
 
-TEST_F(ConnectionLifecycleTest, UnwritableSettingsAreReportedAndTheConnectionGoesOn) {
+// A settings file that cannot be written is told once a run, in the status line of the connection
+// that met it and in the log, never in a box; the connection goes on.
+TEST_F(ConnectionLifecycleTest, UnwritableSettingsAreToldOnceAndTheConnectionGoesOn) {
+  RecordingLog log;
+  lifecycle_.SetEventLog(&log);
   lifecycle_.Start((dir_ / "missing" / "client.exe").string(), kAtom);
   ConnectByHand(0);
-  const std::string error = "error: Unable to write to " + (dir_ / "missing" / "client.ini").string();
-  EXPECT_EQ(front_.log.back(), error);
+  EXPECT_EQ(front_.status, Gbk("1 号屏已连接到服务器。设置文件无法写入，服务器地址不会保存。"));
+  EXPECT_EQ(log.Count("设置文件无法写入，服务器地址不会保存："), 1) << log.All();
+  EXPECT_NE(log.All().find((dir_ / "missing" / "client.ini").string()), std::string::npos) << log.All();
+
+  lifecycle_.ButtonClicked();  // leave, and connect again
+  ConnectByHand(0);
   EXPECT_EQ(front_.status, Gbk("1 号屏已连接到服务器。"));
   lifecycle_.Close();
-  EXPECT_EQ(front_.log.back(), error);
+  EXPECT_EQ(log.Count("设置文件无法写入，服务器地址不会保存："), 1) << log.All();
   EXPECT_EQ(lifecycle_.SettingsFile(), nullptr);
+}
+
+// Text that is no numeric address can never be reached: the error status, a line in the log, and
+// no tries, whether typed by hand or given to an unattended screen.
+TEST_F(ConnectionLifecycleTest, ANonNumericAddressIsAnErrorWithoutRetries) {
+  for (const bool unattended : {false, true}) {
+    RecordingLog log;
+    lifecycle_.SetEventLog(&log);
+    Start();
+    front_.address = "scoreboard-server";
+    front_.log.clear();
+    if (unattended)
+      lifecycle_.ConnectUnattended();
+    else
+      lifecycle_.ButtonClicked();
+    EXPECT_EQ(front_.status, Gbk("连接服务器时出错，请检查服务器地址和网络后重试。")) << unattended;
+    EXPECT_TRUE(front_.log.empty()) << front_.log.front();  // no socket opened, no retry planned
+    EXPECT_FALSE(lifecycle_.RetryPending());
+    EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
+    EXPECT_EQ(log.Count("“scoreboard-server”不是数字 IPv4 地址"), 1) << log.All();
+  }
+}
+
+// What the log of a screen's day holds: the try, the connection and registration, each answer
+// that changed the screen (an answer repeated by later polls once), the drop and the next try.
+TEST_F(ConnectionLifecycleTest, TheLogTellsTheConnectionsStory) {
+  RecordingLog log;
+  lifecycle_.SetEventLog(&log);
+  Start();
+  front_.address = "127.0.0.1";
+  front_.seat = 2;
+  lifecycle_.ConnectUnattended();
+  lifecycle_.Connected();
+  const std::string splash = Reply('3', 10, std::string(1, '\0'));
+  lifecycle_.Received(splash);
+  lifecycle_.Received(splash);
+  lifecycle_.Received(Reply('3', 15, Gbk("红队,98.5")));
+  lifecycle_.Received(Reply('3', 15, Gbk("红队,98.5")));
+  lifecycle_.Received(splash);
+  lifecycle_.Disconnected();
+
+  const std::vector<std::string> expected{
+      "以座号 3 连线服务器 127.0.0.1:6688",
+      "已连上服务器 127.0.0.1:6688，并以座号 3 注册",
+      "状态：3 号屏已连接到服务器。",
+      "服务器的回答改变了比分屏：启动画面",
+      "服务器的回答改变了比分屏：成绩“红队,98.5”",
+      "服务器的回答改变了比分屏：启动画面",
+      "与服务器 127.0.0.1:6688 的连线已中断",
+      "状态：3 号屏已与服务器断开。",
+      "将于 10:20:31 再次连线服务器",
+      "状态：3 号屏将于 10:20:31 重新连接服务器。",
+  };
+  std::vector<std::string> lines;
+  for (const std::string& line : log.lines)
+    if (line.rfind("状态：比分", 0) != 0) lines.push_back(line);
+  EXPECT_EQ(lines, expected) << log.All();
 }
 
 TEST(ClockTextTest, TimeOfDayWrapsAtMidnight) {

@@ -290,10 +290,7 @@ TEST_F(UnwritableSettingsTest, ClosingStillEndsTheProgram) {
   windows.connection->EnterAddress("1.2.3.4");
   windows.connection->close();
   EXPECT_TRUE(closed);
-  EXPECT_EQ(errors.count, 1);
-  EXPECT_EQ(errors.text,
-            QString::fromStdString("Unable to write to " + dir_ / "missing/scoreboard-client.ini."));
-  EXPECT_EQ(errors.title, QStringLiteral("比分显示终端"));
+  EXPECT_EQ(errors.count, 0);  // told in the log, never in a box
 }
 
 TEST_F(UnwritableSettingsTest, ConnectionGoesOnWhenTheAddressCannotBeSaved) {
@@ -304,10 +301,12 @@ TEST_F(UnwritableSettingsTest, ConnectionGoesOnWhenTheAddressCannotBeSaved) {
   ErrorBoxCatcher errors;
   windows.connection->EnterAddress("127.0.0.1");
   ConnectButton(*windows.connection)->click();
-  ASSERT_TRUE(
-      Pump([&] { return windows.connection->State() == ConnectionState::kConnected && errors.count == 1; }));
+  ASSERT_TRUE(Pump([&] { return windows.connection->State() == ConnectionState::kConnected; }));
   EXPECT_EQ(ConnectButton(*windows.connection)->text(), kDisconnect);
-  EXPECT_EQ(windows.connection->StatusText(), QStringLiteral("1 号屏已连接到服务器。"));
+  // In the status line, never in a box that an unattended screen would hide behind its score.
+  EXPECT_EQ(windows.connection->StatusText(),
+            QStringLiteral("1 号屏已连接到服务器。设置文件无法写入，服务器地址不会保存。"));
+  EXPECT_EQ(errors.count, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // command line.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "address_check.h"
 #include "client_options.h"
 #include "error_text.h"
@@ -32,15 +34,22 @@ TEST(AddressCheckTest, OnlyDottedIPv4Addresses) {
     EXPECT_FALSE(ParseDottedIPv4(bad).has_value()) << bad;
 }
 
-TEST(ErrorTextTest, FullStopAfterAnythingThatSortsAboveIt) {
-  EXPECT_EQ(ErrorBoxText("Unable to write to /x/client.ini"), "Unable to write to /x/client.ini.");
-  EXPECT_EQ(ErrorBoxText("Done."), "Done.");
-  EXPECT_EQ(ErrorBoxText("Why?"), "Why?.");   // '?' sorts above '.'
-  EXPECT_EQ(ErrorBoxText("Stop!"), "Stop!");  // '!' sorts below '.'
-  EXPECT_EQ(ErrorBoxText("x-"), "x-");
-  EXPECT_EQ(ErrorBoxText("x/"), "x/.");
-  EXPECT_EQ(ErrorBoxText("\xE5\x9B\xBE"), "\xE5\x9B\xBE.");
-  EXPECT_EQ(ErrorBoxText(""), "");
+TEST(ErrorTextTest, AFullStopClosesWhatIsNotClosedYet) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Unable to write to /x/client.ini", "Unable to write to /x/client.ini."},
+      {"Done.", "Done."},
+      {"Why?", "Why?."},   // '?' sorts above '.'
+      {"Stop!", "Stop!"},  // '!' sorts below '.'
+      {"x-", "x-"},
+      {"x/", "x/."},
+      {"无法写入设置文件 /x/client.ini", "无法写入设置文件 /x/client.ini."},
+      {"图片无法使用", "图片无法使用。"},
+      {"图片无法使用。", "图片无法使用。"},
+      {"真的吗？", "真的吗？"},
+      {"（错误 5）", "（错误 5）"},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown) << message;
 }
 
 TEST(ClientOptionsTest, AcceptsBothFormsAndNothing) {
@@ -68,6 +77,16 @@ TEST(ClientOptionsTest, RejectsUnknownArgumentsAndMissingValues) {
   EXPECT_FALSE(ParseClientOptions({"--bogus"}, error));
   EXPECT_NE(error.find("--bogus"), std::string::npos);
   EXPECT_FALSE(ParseClientOptions({"--connectx=1"}, error));
+}
+
+// A seat outside 1 to 5 is a command-line error like any other, whether or not a display is there.
+TEST(ClientOptionsTest, RefusesSeatsOutsideOneToFive) {
+  std::string error;
+  for (const char* seat : {"0", "6", "9", "12", "", " 3", "a"}) {
+    EXPECT_FALSE(ParseClientOptions({"--seat", seat}, error)) << seat;
+    EXPECT_NE(error.find(std::string("“") + seat + "”"), std::string::npos) << error;
+  }
+  for (const char* seat : {"1", "5"}) EXPECT_TRUE(ParseClientOptions({"--seat=" + std::string(seat)}, error));
 }
 
 }  // namespace

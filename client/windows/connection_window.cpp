@@ -285,10 +285,6 @@ void ConnectionWindow::ShowStatus(const std::string& text) {
   SendMessageW(status_bar_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(FromGbk(text).c_str()));
 }
 
-void ConnectionWindow::ShowError(const std::exception& error) {
-  ShowErrorBox(error);
-}
-
 void ConnectionWindow::OpenConnection(const std::string& address, std::uint16_t port) {
   socket_->Open(address, port);
 }

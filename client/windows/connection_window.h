@@ -39,6 +39,8 @@ class ConnectionWindow final : private client::ConnectionFrontEnd {
   void EnterAddress(const std::string& gbk);
   // Connects as an unattended screen (see client::ConnectionLifecycle).
   void ConnectUnattended();
+  // The log of the day, which outlives this window.
+  void SetEventLog(daylog::EventLog* log) { lifecycle_.SetEventLog(log); }
 
   // Shows the window, centred on the desktop.
   void Show(int show_command);
@@ -63,7 +65,6 @@ class ConnectionWindow final : private client::ConnectionFrontEnd {
   void SetAddressText(const std::string& text) override;
   void FocusAddress() override;
   void ShowStatus(const std::string& text) override;
-  void ShowError(const std::exception& error) override;
   void OpenConnection(const std::string& address, std::uint16_t port) override;
   void CloseConnection() override;
   void Send(const std::string& bytes) override;

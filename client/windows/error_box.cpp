@@ -9,6 +9,11 @@
 namespace win {
 namespace {
 
+daylog::EventLog*& ErrorLog() {
+  static daylog::EventLog* log = nullptr;
+  return log;
+}
+
 std::wstring& Title() {
   static std::wstring title;
   return title;
@@ -20,8 +25,14 @@ void SetApplicationTitle(const std::string& gbk) {
   Title() = FromGbk(gbk);
 }
 
+void SetErrorLog(daylog::EventLog* log) {
+  ErrorLog() = log;
+}
+
 void ShowErrorBox(const std::exception& error) {
-  const std::wstring text = FromUtf8(client::ErrorBoxText(error.what()));
+  const std::string shown = client::ErrorBoxText(error.what());
+  if (ErrorLog()) ErrorLog()->Record("错误提示框：" + shown);
+  const std::wstring text = FromUtf8(shown);
   MessageBoxW(GetActiveWindow(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 

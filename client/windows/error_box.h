@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "event_log.h"
 #include "handler_guard.h"
 
 namespace win {
@@ -15,6 +16,8 @@ void SetApplicationTitle(const std::string& gbk);
 
 // The error's text is UTF-8 (file paths in it included).
 void ShowErrorBox(const std::exception& error);
+// Every error shown in the box is also recorded in the log of the day (none until set).
+void SetErrorLog(daylog::EventLog* log);
 
 // Runs one event handler: an exception that escapes it is shown and goes no further. None may
 // cross a window procedure back into the system.

@@ -4,6 +4,7 @@
 #include <winsock2.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,25 +13,30 @@
 #include "client_options.h"
 #include "command_line_answer.h"
 #include "connection_window.h"
+#include "console_text.h"
+#include "day_log_file.h"
 #include "error_box.h"
 #include "program_path.h"
 #include "score_screen/score_window.h"
 #include "settings_path.h"
-#include "wide_text.h"
 
 namespace {
 
 constexpr char kProgram[] = "scoreboard-client";
 
-// A bad command line: the usage on standard error, and in an error box too unless standard error
-// is a console, since nobody reads it when the program was started from the desktop.
+// A bad command line: the usage on the console, and in an error box too unless a person reads
+// the console, since nobody does when the program was started from the desktop.
 int RefuseCommandLine(const std::string& error) {
-  const std::string text = error + "\n" + client::ClientUsage();
-  std::fprintf(stderr, "%s: %s", kProgram, text.c_str());
-  std::fflush(stderr);
-  if (GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR) return 2;
-  MessageBoxW(nullptr, win::FromUtf8(text).c_str(), L"scoreboard-client", MB_OK | MB_ICONERROR);
+  const std::string text = client::RefusalText(error);
+  platform::WriteToConsole(platform::ConsoleStream::kError, std::string(kProgram) + ": " + text);
+  if (platform::ConsoleIsInteractive(platform::ConsoleStream::kError)) return 2;
+  platform::ShowTextBox(kProgram, text, true);
   return 2;
+}
+
+// An answer for a program started from the desktop, with no console to take it.
+void AnswerInBox(const std::string& text) {
+  platform::ShowTextBox(kProgram, text, false);
 }
 
 std::string ProgramFile() {
@@ -39,7 +45,8 @@ std::string ProgramFile() {
   return std::string(path, length < sizeof path ? length : 0);
 }
 
-int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions& options) {
+int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions& options,
+               daylog::EventLog& day_log) {
   const std::string program = ProgramFile();
   win::ConnectionWindow connection(instance, program);
   std::unique_ptr<win::ScoreWindow> score;
@@ -50,6 +57,7 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
     if (!score->CreationError().empty()) throw std::runtime_error(score->CreationError());
   });
   connection.SetScoreWindow(score.get());
+  connection.SetEventLog(&day_log);
   const auto end_score_window = [&] {
     connection.SetScoreWindow(nullptr);
     score.reset();
@@ -57,7 +65,7 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
 
   if (options.seat && !connection.SelectSeat(*options.seat)) {
     end_score_window();
-    return RefuseCommandLine("no seat " + *options.seat);
+    return RefuseCommandLine("没有座号“" + *options.seat + "”");
   }
   if (options.connect_address) connection.EnterAddress(*options.connect_address);
   connection.Show(show_command);
@@ -83,11 +91,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
   const std::optional<client::ClientOptions> options =
       client::ParseClientOptions(platform::ProgramArguments(__argc, __argv), error);
   if (!options) return RefuseCommandLine(error);
-  if (const auto code = client::AnswerWithoutWindow(*options, SCOREBOARD_VERSION)) return *code;
+  if (const auto code = client::AnswerWithoutWindow(*options, SCOREBOARD_VERSION, AnswerInBox)) return *code;
+
+  // The log goes by the wide program path: a folder named in Chinese is found on every code page.
+  const std::filesystem::path folder = platform::ProgramPath().parent_path();
+  daylog::DayLogFile day_log(folder / L"scoreboard-client.log", [](const std::string& notice) {
+    platform::WriteToConsole(platform::ConsoleStream::kError, std::string(kProgram) + ": " + notice + "\n");
+  });
+  day_log.Record(std::string("程序启动：") + kProgram + " " + SCOREBOARD_VERSION + "，文件夹 " +
+                 daylog::PathText(folder));
 
   WSADATA winsock{};
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
-  const int code = RunWindows(instance, show_command, *options);
+  win::SetErrorLog(&day_log);  // a picture that cannot be used, among others
+  const int code = RunWindows(instance, show_command, *options, day_log);
+  win::SetErrorLog(nullptr);
   WSACleanup();
+  day_log.Record("程序结束");
   return code;
 }

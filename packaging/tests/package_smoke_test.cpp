@@ -66,7 +66,7 @@ TEST_F(UnpackedPackage, HoldsOneFolderWithTheProgramsTheLibraryTheReadmeAndASamp
   EXPECT_EQ(top, std::set<std::string>{g_folder_name});
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder_)) files.insert(entry.path().filename().string());
-  EXPECT_EQ(files, (std::set<std::string>{"README.md", "libpublics.so", "scoreboard-client",
+  EXPECT_EQ(files, (std::set<std::string>{"README.md", "操作手册.md", "libpublics.so", "scoreboard-client",
                                           "scoreboard-result1.txt", "scoreboard-server", "sendkey"}));
   for (const char* program : {"scoreboard-client", "scoreboard-server", "sendkey"})
     EXPECT_EQ(::access((folder_ / program).c_str(), X_OK), 0) << program;

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # A Windows package as an operator gets it: unzipped into an empty folder, it holds one folder
-# with exactly the programs, the guide and the sample result file, written as Windows reads them;
+# with exactly the programs, the two guides and the sample result file, written as Windows reads them;
 # the programs need nothing but Windows' own DLLs, and with --run (inside with_wine) they start
 # from that folder: the programs answer --version, sendkey.exe finds publics.dll beside itself.
-#   windows_package_smoke_test.sh [--run] PACKAGE.zip GUIDE.md SAMPLE.utf8.txt PROGRAM...
+#   windows_package_smoke_test.sh [--run] PACKAGE.zip GUIDE.md CHINESE_GUIDE.md SAMPLE.utf8.txt PROGRAM...
 set -euo pipefail
 run=false
 if [[ $1 == --run ]]; then
   run=true
   shift
 fi
-zip=$1 guide=$2 sample=$3
-shift 3
+zip=$1 guide=$2 chinese_guide=$3 sample=$4
+shift 4
 programs=("$@")
 tools=$(cd "$(dirname "$0")/../../tests/support/windows" && pwd)
 
@@ -32,17 +32,23 @@ unzip -q "$zip" -d "$work/unzipped"
 top=$(ls -A "$work/unzipped")
 [[ $top == "$name" ]] || fail "the zip should hold the one folder $name, holds: $top"
 folder=$work/unzipped/$name
-expected=$(printf '%s\n' "${programs[@]}" README.txt scoreboard-result1.txt | sort)
+expected=$(printf '%s\n' "${programs[@]}" README.txt 操作手册.txt scoreboard-result1.txt | sort)
 found=$(ls -A "$folder" | sort)
 [[ $found == "$expected" ]] || fail "the folder holds:"$'\n'"$found"$'\n'"expected:"$'\n'"$expected"
 
-# The guide: UTF-8 behind a byte-order mark, every line ending in CR LF, the text of the guide.
-readme=$folder/README.txt
-[[ $(head -c 3 "$readme" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "README.txt does not start with a byte-order mark"
-lines=$(grep -c '' "$readme")
-crlf_lines=$(grep -c $'\r$' "$readme" || true)
-[[ $lines == "$crlf_lines" ]] || fail "README.txt: $((lines - crlf_lines)) of $lines lines do not end in CR LF"
-tail -c +4 "$readme" | tr -d '\r' | cmp -s - "$guide" || fail "README.txt is not the operator's guide"
+# The guides: UTF-8 behind a byte-order mark, every line ending in CR LF, the text of the guide.
+check_guide() {
+  local text=$folder/$1 source=$2
+  [[ -f $text ]] || return 0  # already told: the folder's listing differs
+  [[ $(head -c 3 "$text" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "$1 does not start with a byte-order mark"
+  local lines crlf_lines
+  lines=$(grep -c '' "$text")
+  crlf_lines=$(grep -c $'\r$' "$text" || true)
+  [[ $lines == "$crlf_lines" ]] || fail "$1: $((lines - crlf_lines)) of $lines lines do not end in CR LF"
+  tail -c +4 "$text" | tr -d '\r' | cmp -s - "$source" || fail "$1 is not $(basename "$source")"
+}
+check_guide README.txt "$guide"
+check_guide 操作手册.txt "$chinese_guide"
 
 # The sample result file: GBK, as the server reads it, with the sample's lines.
 result=$folder/scoreboard-result1.txt

@@ -100,7 +100,7 @@ TEST_F(Autostart, OnWritesTheEntryWithTheFullPathAndArgumentsAndOffRemovesIt) {
   EXPECT_FALSE(fs::exists(entry));
   const auto again = platform::SetAutostart("scoreboard-client", "/opt/sb/scoreboard-client", {}, false);
   EXPECT_TRUE(again.ok) << again.text;
-  EXPECT_NE(again.text.find("No login item"), std::string::npos) << again.text;
+  EXPECT_NE(again.text.find("没有要删除的登录项"), std::string::npos) << again.text;
 }
 
 TEST_F(Autostart, WithoutAnAbsoluteConfigHomeTheEntryGoesUnderHome) {

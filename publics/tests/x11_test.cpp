@@ -224,11 +224,46 @@ TEST_F(HostProgram, ExitsWithTheResultAndNeverPrintsTheAccessText) {
   EXPECT_EQ(piped.Wait(20s), 0);
 }
 
-TEST_F(HostProgram, ReportsUsageAndLoadingErrorsApart) {
-  EXPECT_EQ(Run({"Shift+A"}, dir_ / "usage.log"), 2);
-  EXPECT_EQ(Run({"--library", dir_ / "missing.so", "Shift+A", access_}, dir_ / "missing.log"), 2);
+// Each failure has its own exit status and says what went wrong; the key text's failures quote
+// the part that was not understood.
+TEST_F(HostProgram, EachFailureHasItsOwnStatusAndMessage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> environment;  // beside DISPLAY
+    int status;
+    const char* says;  // found in the output
+  };
+  const std::string missing = dir_ / "missing.so";
+  const Case cases[] = {
+      {"sent", {"Shift+A", access_}, {}, 0, ""},
+      {"help", {"--help"}, {}, 0, "退出码"},
+      {"help after arguments", {"Shift+A", "--help"}, {}, 0, "用法"},
+      {"refused", {"Shift+A", "Wrong-Access-77"}, {}, 1, "访问口令不对"},
+      {"too few arguments", {"Shift+A"}, {}, 2, "缺少参数"},
+      {"too many arguments", {"Shift+A", access_, "x"}, {}, 2, "参数太多"},
+      {"no function table here", {"--list"}, {}, 2, "--list"},
+      {"misspelt modifier", {"Ctrl+Shft+Alt+R", access_}, {}, 3, "“Shft+”"},
+      {"unknown key name", {"Ctrl+Shift+Alt+Foo", access_}, {}, 3, "“Foo”"},
+      {"modifiers only", {"Ctrl+Alt+", access_}, {}, 3, "缺少按键名称"},
+      {"missing library", {"--library", missing, "Shift+A", access_}, {}, 4, "missing.so"},
+      {"not a library", {"--library", HOTKEY_LISTENER, "Shift+A", access_}, {}, 4, "无法载入库"},
+      {"no display", {"Shift+A", access_}, {{"DISPLAY", ":4093"}}, 5, "显示器"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), SENDKEY_PROGRAM);
+    std::map<std::string, std::string> environment{{"DISPLAY", x_.display()}};
+    for (const auto& [name, value] : c.environment) environment[name] = value;
+    const std::string log = dir_ / "case.log";
+    ChildProcess process(args, environment, {}, log);
+    EXPECT_EQ(process.Wait(20s).value_or(-1), c.status) << c.name;
+    const std::string output = testsupport::ReadFile(log);
+    EXPECT_NE(output.find(c.says), std::string::npos) << c.name << ": " << output;
+    EXPECT_EQ(output.find("Wrong-Access-77"), std::string::npos) << c.name;
+    if (c.status != 0) EXPECT_EQ(output.find(access_), std::string::npos) << c.name;
+  }
   EXPECT_EQ(Run({"--library", PUBLICS_LIBRARY, "Shift+A", access_}, dir_ / "explicit.log"), 0);
-  EXPECT_EQ(Run({"--list"}, dir_ / "list.log"), 2);  // only the Windows form carries a function table
 }
 
 int CountOf(const std::string& text, const std::string& line) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace server {
 namespace {
@@ -36,6 +38,55 @@ TEST_F(ResultFile, AUtf8FileWithItsMarkIsReadAsGbk) {
   // "单位\t简称\t99" in UTF-8, then in GBK.
   const std::string utf8 = "\xEF\xBB\xBF\xE5\x8D\x95\xE4\xBD\x8D\t\xE7\xAE\x80\xE7\xA7\xB0\t99\n";
   EXPECT_EQ(ReadResultFile(Write("u.txt", utf8)), "\xB5\xA5\xCE\xBB\t\xBC\xF2\xB3\xC6\t99\n");
+}
+
+// Files as halls write them: GBK from Windows programs, UTF-8 without a mark from most Linux
+// programs, UTF-8 with a mark from Notepad. The two UTF-8 forms read alike.
+TEST_F(ResultFile, EachEncodingIsRecognisedAndReadAsGbk) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ResultFileEncoding encoding;
+    std::string gbk;
+  };
+  // "深圳UTF8无BOM\t深\t9" in GBK and in UTF-8.
+  const std::string gbk = "\xC9\xEE\xDB\xDAUTF8\xCE\xDE" "BOM\t\xC9\xEE\t9\r\n";
+  const std::string utf8 = "\xE6\xB7\xB1\xE5\x9C\xB3UTF8\xE6\x97\xA0" "BOM\t\xE6\xB7\xB1\t9\r\n";
+  const Case cases[] = {
+      {"GBK", gbk, ResultFileEncoding::kAsStored, gbk},
+      {"ASCII", "Red\tR\t9\n", ResultFileEncoding::kAsStored, "Red\tR\t9\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, ResultFileEncoding::kUtf8WithMark, gbk},
+      {"UTF-8 without a mark", utf8, ResultFileEncoding::kUtf8, gbk},
+      // One byte that UTF-8 cannot have, and the file is taken as GBK as it stands.
+      {"UTF-8 but for one byte", utf8 + "\xB5\xA5", ResultFileEncoding::kAsStored, utf8 + "\xB5\xA5"},
+  };
+  for (const Case& c : cases) {
+    const auto text = ReadResultFileText(Write("r.txt", c.bytes));
+    ASSERT_TRUE(text) << c.name;
+    EXPECT_EQ(text->encoding, c.encoding) << c.name;
+    EXPECT_EQ(text->gbk, c.gbk) << c.name;
+    EXPECT_TRUE(text->lost_characters.empty()) << c.name;
+  }
+}
+
+// What GBK cannot hold still becomes "?", as before, but the file says which characters they were.
+TEST_F(ResultFile, CharactersThatGbkLacksAreNamedOnce) {
+  // "a😀b🙂c😀\t深\t9": two emoji, one of them twice.
+  const std::string utf8 = "a\xF0\x9F\x98\x80" "b\xF0\x9F\x99\x82" "c\xF0\x9F\x98\x80\t\xE6\xB7\xB1\t9";
+  for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8}) {
+    const auto text = ReadResultFileText(Write("r.txt", bytes));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->gbk, "a?b?c?\t\xC9\xEE\t9");
+    EXPECT_EQ(text->lost_characters, (std::vector<std::string>{"\xF0\x9F\x98\x80", "\xF0\x9F\x99\x82"}));
+  }
+}
+
+TEST(IsUtf8, OnlyWellFormedSequences) {
+  for (const char* good : {"", "abc", "\xE6\xB7\xB1", "\xC2\x80", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"})
+    EXPECT_TRUE(IsUtf8(good)) << good;
+  for (const char* bad : {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE6\xB7",
+                          "\x80", "\xB5\xA5\xCE\xBB", "\xF5\x80\x80\x80", "\xFF"})
+    EXPECT_FALSE(IsUtf8(bad)) << bad;
 }
 
 TEST(Utf8ToGbk, WhatGbkLacksOrIsNotUtf8BecomesAQuestionMark) {

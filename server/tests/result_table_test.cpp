@@ -59,5 +59,19 @@ TEST(ResultTable, ReloadingReplacesTheOldLines) {
   EXPECT_EQ(table.Line(1), "z");
 }
 
+// The table keeps what its file lost on the way to GBK, for the preview's warning, until it is
+// emptied or loaded anew.
+TEST(ResultTable, KeepsTheCharactersItsFileLost) {
+  ResultTable table;
+  table.Load(ResultFileText{"a?\tb\t1", ResultFileEncoding::kUtf8, {"\xF0\x9F\x98\x80"}});
+  EXPECT_EQ(table.Line(1), "a?\tb\t1");
+  EXPECT_EQ(table.lost_characters(), (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
+  table.Clear();
+  EXPECT_TRUE(table.lost_characters().empty());
+  table.Load(ResultFileText{"x\ty\t2", ResultFileEncoding::kUtf8, {"\xF0\x9F\x98\x80"}});
+  table.Load("x\ty\t2");
+  EXPECT_TRUE(table.lost_characters().empty());
+}
+
 }  // namespace
 }  // namespace server

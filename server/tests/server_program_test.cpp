@@ -485,9 +485,9 @@ struct CommandLineCase {
 TEST(ServerCommandLine, AnsweredWithoutADisplay) {
   if (WindowsProgram() != nullptr) GTEST_SKIP() << "the Linux program's command line";
   const CommandLineCase cases[] = {
-      {{"--help"}, "", 0, "usage: scoreboard-server"},
+      {{"--help"}, "", 0, "用法：scoreboard-server"},
       {{"--version"}, "", 0, "scoreboard-server 1."},
-      {{"--bogus"}, "", 2, "unknown argument: --bogus\nusage: scoreboard-server"},
+      {{"--bogus"}, "", 2, "不认识的参数：--bogus\n\n用法：scoreboard-server"},
       {{}, "", 1, "cannot open the display"},
       {{}, ":97", 1, "cannot open the display :97"},
   };

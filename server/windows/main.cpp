@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console_text.h"
 #include "server/command_line_answer.h"
 #include "program_path.h"
 #include "server/windows/server_window.h"
@@ -15,13 +16,14 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
   const server::CommandLine command_line =
       server::ParseCommandLine(platform::ProgramArguments(__argc, __argv));
-  if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
+  if (const auto code = server::AnswerWithoutWindow(
+          command_line, SCOREBOARD_VERSION, [](const std::string& text) { platform::ShowTextBox("scoreboard-server", text, false); })) return *code;
   if (command_line.request == server::StartRequest::BadArguments) {
-    const std::string text = command_line.error + "\n\n" + server::UsageText();
-    std::fprintf(stderr, "scoreboard-server: %s\n%s", command_line.error.c_str(),
-                 server::UsageText().c_str());
+    const std::string text = server::RefusalText(command_line.error);
+    platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + text);
     // Started from the desktop, nobody reads the console: the usage goes in a box as well.
-    MessageBoxA(nullptr, text.c_str(), "scoreboard-server", MB_OK | MB_ICONERROR);
+    if (!platform::ConsoleIsInteractive(platform::ConsoleStream::kError))
+      platform::ShowTextBox("scoreboard-server", text, true);
     return 2;
   }
 

@@ -86,43 +86,43 @@ TEST_F(LoginItem, CommandLinesAddAndRemoveTheEntryAndSaySoInOneLine) {
       {Program::Client,
        {"--autostart", "on", "--connect", "192.168.1.5", "--seat", "2"},
        0,
-       "scoreboard-client: Added the login item",
+       "scoreboard-client: 已添加登录项",
        client + " --connect 192.168.1.5 --seat 2"},
-      {Program::Client, {"--seat=3", "--autostart=on"}, 0, "Added", client + " --seat=3"},
+      {Program::Client, {"--seat=3", "--autostart=on"}, 0, "已添加", client + " --seat=3"},
       // A mistake leaves the entry as it was.
       {Program::Client,
        {"--autostart", "yes", "--seat", "1"},
        2,
-       "--autostart takes on or off",
+       "--autostart 只能是 on 或 off",
        client + " --seat=3"},
-      {Program::Client, {"--seat", "1", "--autostart"}, 2, "usage: scoreboard-client", client + " --seat=3"},
+      {Program::Client, {"--seat", "1", "--autostart"}, 2, "用法：scoreboard-client", client + " --seat=3"},
       {Program::Client,
        {"--bogus", "--autostart", "off"},
        2,
-       "unknown argument: --bogus",
+       "不认识的参数：--bogus",
        client + " --seat=3"},
       // Help and version win, and touch nothing.
       {Program::Client,
        {"--autostart", "off", "--help"},
        0,
-       "usage: scoreboard-client",
+       "用法：scoreboard-client",
        client + " --seat=3"},
-      {Program::Client, {"--autostart", "off"}, 0, "scoreboard-client: Removed the login item", std::nullopt},
-      {Program::Client, {"--autostart", "off"}, 0, "No login item to remove", std::nullopt},
-      {Program::Server, {"--autostart", "on"}, 0, "scoreboard-server: Added the login item", server},
-      {Program::Server, {"--autostart=on"}, 0, "Added", server},
-      {Program::Server, {"--autostart", "on", "--port", "1"}, 2, "unknown argument: --port", server},
-      {Program::Server, {"--autostart", "maybe"}, 2, "--autostart takes on or off", server},
-      {Program::Server, {"--autostart"}, 2, "missing value", server},
+      {Program::Client, {"--autostart", "off"}, 0, "scoreboard-client: 已删除登录项", std::nullopt},
+      {Program::Client, {"--autostart", "off"}, 0, "没有要删除的登录项", std::nullopt},
+      {Program::Server, {"--autostart", "on"}, 0, "scoreboard-server: 已添加登录项", server},
+      {Program::Server, {"--autostart=on"}, 0, "已添加", server},
+      {Program::Server, {"--autostart", "on", "--port", "1"}, 2, "不认识的参数：--port", server},
+      {Program::Server, {"--autostart", "maybe"}, 2, "--autostart 只能是 on 或 off", server},
+      {Program::Server, {"--autostart"}, 2, "缺少 on 或 off", server},
       {Program::Server, {"--version", "--autostart", "off"}, 0, "scoreboard-server 1.", server},
-      {Program::Server, {"--autostart", "off"}, 0, "scoreboard-server: Removed the login item", std::nullopt},
+      {Program::Server, {"--autostart", "off"}, 0, "scoreboard-server: 已删除登录项", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string line = c.program == Program::Client ? "client" : "server";
     for (const std::string& arg : c.args) line += " " + arg;
     EXPECT_EQ(Run(c.program, c.args), c.status) << line << "\n" << output_;
     EXPECT_NE(output_.find(c.said), std::string::npos) << line << "\n" << output_;
-    if (c.status != 2 && c.said.find("usage") == std::string::npos) {
+    if (c.status != 2 && c.said.find("用法") == std::string::npos) {
       EXPECT_EQ(std::count(output_.begin(), output_.end(), '\n'), 1) << line << "\n" << output_;
     }
     EXPECT_EQ(ExecLine(c.program), c.exec) << line;
@@ -133,7 +133,7 @@ TEST_F(LoginItem, AnEntryThatCannotBeWrittenIsOneLineAndAFailure) {
   testsupport::WriteFile(config_ / "autostart", "a file where the folder should be");
   for (const Program program : {Program::Client, Program::Server}) {
     EXPECT_EQ(Run(program, {"--autostart", "on"}), 1) << output_;
-    EXPECT_NE(output_.find("Could not make the folder"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("无法建立文件夹"), std::string::npos) << output_;
     EXPECT_EQ(std::count(output_.begin(), output_.end(), '\n'), 1) << output_;
   }
 }

@@ -102,7 +102,7 @@ TEST_F(ProfileFileTest, ReadOnlyFileFailsWithItsPathAndStaysUnchanged) {
     ProfileFile(path_).WriteString("S", "K", "2");
     FAIL() << "the write succeeded";
   } catch (const ProfileWriteError& e) {
-    EXPECT_STREQ(e.what(), ("Unable to write to " + path_).c_str());
+    EXPECT_STREQ(e.what(), ("无法写入设置文件 " + path_).c_str());
   }
   EXPECT_EQ(Content(), "[S]\r\nK=1\r\n");
   EXPECT_EQ(FilesInDir(), 1u);
@@ -129,7 +129,7 @@ TEST_F(ProfileFileTest, NewFileInReadOnlyOrMissingDirectoryFails) {
     ProfileFile(nowhere).WriteString("S", "K", "v");
     FAIL() << "the write succeeded";
   } catch (const ProfileWriteError& e) {
-    EXPECT_STREQ(e.what(), ("Unable to write to " + nowhere).c_str());
+    EXPECT_STREQ(e.what(), ("无法写入设置文件 " + nowhere).c_str());
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ProfileFileTest, RelativePathIsReportedInFull) {
   }
   fs::permissions("ro", fs::perms::owner_all);
   fs::current_path(before);
-  EXPECT_EQ(message, "Unable to write to " + (dir_ / "ro" / "client.ini").string());
+  EXPECT_EQ(message, "无法写入设置文件 " + (dir_ / "ro" / "client.ini").string());
 }
 
 }  // namespace

@@ -65,6 +65,36 @@ TEST(PublicsDll, HostProgramListsTheFunctionTable) {
   EXPECT_EQ(wine_test::ReadFile(output), "SendKey L SS \"\\r\\n\\r\\n\"\r\n");
 }
 
+// sendkey.exe's exit status and message for each failure, as scripts on Windows see them; its
+// standard output and error both go to the file here.
+TEST(PublicsDll, HostProgramTellsEachFailureApart) {
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* says;
+  };
+  const std::string access = publics::BuiltInAccessText();
+  const Case cases[] = {
+      {"help", "--help", 0, "--list"},
+      {"refused", "Shift+F24 Wrong-Access-77", 1, "访问口令不对"},
+      {"too few arguments", "Shift+F24", 2, "缺少参数"},
+      {"misspelt modifier", "Ctrl+Shft+Alt+R " + access, 3, "“Shft+”"},
+      {"unknown key name", "Ctrl+Shift+Alt+Foo " + access, 3, "“Foo”"},
+      {"missing library", "--library C:\\nowhere\\publics.dll Shift+F24 " + access, 4, "nowhere"},
+  };
+  for (const Case& c : cases) {
+    wine_test::TempFolder folder;
+    const auto output = folder.path() / "out.txt";
+    const std::string command = "cmd /c \"\"" + (wine_test::ProgramFolder() / "sendkey.exe").string() + "\" " +
+                                c.arguments + " 2>&1\"";
+    EXPECT_EQ(wine_test::Run(command, output), c.status) << c.name;
+    const std::string said = wine_test::ReadFile(output);
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+    EXPECT_EQ(said.find("Wrong-Access-77"), std::string::npos) << c.name;
+  }
+}
+
 // A copy of the DLL in a folder of its own, where a test can put the access setting beside it.
 TEST(PublicsDll, TheAccessSettingBesideTheDllReplacesTheBuiltInText) {
   wine_test::TempFolder folder;

@@ -79,7 +79,7 @@ TEST_F(ProfileFileWineTest, FileInAMissingFolderFailsWithItsFullPath) {
     ProfileFile(nowhere).WriteString("S", "K", "v");
     FAIL() << "the write succeeded";
   } catch (const ProfileWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + nowhere);
+    EXPECT_EQ(std::string(e.what()), "无法写入设置文件 " + nowhere);
   }
 }
 
