@@ -73,7 +73,7 @@ steps_run() {
 
 # packages_of SECTION...: the packages that tools/packages.txt lists under these sections.
 packages_of() {
-  local wanted=" $* " section= line
+  local wanted=" $* " section='' line
   while IFS= read -r line || [[ -n $line ]]; do
     line=${line%%[[:space:]]}
     if [[ $line =~ ^##[[:space:]]*([A-Za-z0-9_-]+) ]]; then
