@@ -93,7 +93,7 @@ Show::Show(Programs programs, std::string out_dir, bool check, std::string docs_
 }
 
 Show::~Show() {
-  watcher_polls_ = {};
+  watcher_polls_.reset();
   for (auto& screen : screens_)
     // A screen under Wine takes a moment more: its prefix is ended and removed.
     if (screen.client) screen.client->Stop(screen.windows ? 20s : 3s);
@@ -219,15 +219,10 @@ bool Show::StartServer() {
       hall_ + "/logs/server.log");
   if (!check_) return WaitUntil([&] { return WindowMapped(server_display_->display(), kServerTitle); }, 15s);
   // The watcher is a fifth seat that only listens: every roster reaches it.
-  if (!watcher_.Connect(kPort, 15s)) return false;
-  watcher_.Send(wire::BuildRegister("5"));
-  // Its answers mix with the rosters it collects; only rosters are read from them.
-  watcher_polls_ = std::jthread([this](std::stop_token stop) {
-    while (!stop.stop_requested()) {
-      watcher_.Send(wire::BuildPoll("5"));
-      for (int i = 0; i < 20 && !stop.stop_requested(); ++i) std::this_thread::sleep_for(100ms);
-    }
-  });
+  if (!watcher_.Connect(kPort, 15s) || !watcher_.TrySend(wire::BuildRegister("5"))) return false;
+  // It polls as a screen does, or the server would drop it as a dead screen on a slow run; the
+  // answers mix with the rosters it collects, and only rosters are read from them.
+  watcher_polls_ = std::make_unique<SeatPolls>(watcher_, wire::BuildPoll("5"));
   return true;
 }
 
@@ -401,7 +396,7 @@ bool Show::ScreensDisconnected(const std::string& step, const std::string& what)
 }
 
 bool Show::ServerStopsWhileScreensWait() {
-  watcher_polls_ = {};
+  watcher_polls_.reset();
   server_->Stop();
   server_.reset();
   watcher_.Close();
@@ -428,6 +423,7 @@ bool Show::ServerStartsAgain() {
 }
 
 bool Show::ServerStopReturnsScreensToDisconnected() {
+  watcher_polls_.reset();
   server_->Stop();
   return ScreensDisconnected("server-stopped", "no score window (disconnected)");
 }

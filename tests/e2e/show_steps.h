@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "show_programs.h"
 #include "xvfb.h"
 
@@ -68,7 +69,7 @@ class Show {
   std::vector<Screen> screens_;
   testsupport::RawPeer watcher_;
   // Polls on the watcher's behalf, as a screen does, so that the server keeps its seat.
-  std::jthread watcher_polls_;
+  std::unique_ptr<testsupport::SeatPolls> watcher_polls_;
   std::string roster_bytes_;
   std::vector<QImage> backgrounds_;  // the built-in picture of each Background, as drawn
 };

@@ -42,10 +42,20 @@ bool Inbox::Expect(const std::string& expected, std::chrono::milliseconds timeou
 bool Inbox::ExpectRoster(Seats seats, std::chrono::milliseconds timeout) {
   std::sort(seats.begin(), seats.end());
   const std::string signature = Signature(10, 15);
+  const std::string reply = Signature(15, 10);
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    // Whole rosters off the front, one after the other.
-    while (bytes_.size() >= 20 && bytes_.compare(0, 16, signature) == 0) {
+    // A peer that keeps its seat by polling gets replies too; a reply has no length of its own,
+    // so it ends where the next message's signature starts.
+    for (;;) {
+      if (bytes_.size() >= 16 && bytes_.compare(0, 16, reply) == 0) {
+        std::size_t next = std::min(bytes_.find(signature, 16), bytes_.find(reply, 16));
+        if (next == std::string::npos) break;
+        bytes_.erase(0, next);
+        continue;
+      }
+      if (bytes_.size() < 20 || bytes_.compare(0, 16, signature) != 0) break;
+      // Whole rosters off the front, one after the other.
       std::int32_t count = 0;
       std::memcpy(&count, bytes_.data() + 16, 4);
       std::size_t pos = 20;

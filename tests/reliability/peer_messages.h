@@ -27,8 +27,9 @@ class Inbox {
   // True once `expected` has arrived within `timeout`; it and everything before it are dropped.
   bool Expect(const std::string& expected, std::chrono::milliseconds timeout);
 
-  // For a peer that only ever receives rosters: true once a roster whose seat texts, sorted,
-  // are `seats` has arrived; it and the rosters before it are dropped.
+  // For a peer that receives rosters, and at most replies to its own polls between them (which
+  // are skipped): true once a roster whose seat texts, sorted, are `seats` has arrived; it and
+  // everything before it are dropped.
   bool ExpectRoster(Seats seats, std::chrono::milliseconds timeout);
 
   // The seats of the rosters taken so far by ExpectRoster, the last one last.

@@ -17,6 +17,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
@@ -41,6 +42,13 @@ class ServerFaults : public ServerSuite {
     inboxes_.push_back(std::make_unique<Inbox>(peer));
     return peer;
   }
+  // The same, polling in the background as a screen does: a peer that only listens to the rosters
+  // for longer than the server waits for a silent seat (a slow run on a busy machine) keeps it.
+  RawPeer& ListeningSeat(const std::string& seat) {
+    RawPeer& peer = Seat(seat);
+    polls_.push_back(std::make_unique<testsupport::SeatPolls>(peer, Poll(seat)));
+    return peer;
+  }
   Inbox& InboxOf(std::size_t i) { return *inboxes_[i]; }
 
   // A screen program connected as `seat`.
@@ -56,11 +64,13 @@ class ServerFaults : public ServerSuite {
 
   std::deque<RawPeer> peers_;  // never moves its peers: the inboxes hold on to them
   std::vector<std::unique_ptr<Inbox>> inboxes_;
+  // Declared after the peers, so that the polls stop before a peer closes.
+  std::vector<std::unique_ptr<testsupport::SeatPolls>> polls_;
   std::vector<std::unique_ptr<Program>> screens_;
 };
 
 TEST_F(ServerFaults, ScreensKilledMidSessionLeaveTheRosterAndSpareTheOthers) {
-  Seat("5");
+  ListeningSeat("5");
   Inbox& watcher = InboxOf(0);
   Program& one = Screen('1');
   Program& two = Screen('2');
@@ -84,7 +94,7 @@ TEST_F(ServerFaults, ScreensKilledMidSessionLeaveTheRosterAndSpareTheOthers) {
 }
 
 TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
-  Seat("2");  // waits for the server to listen: the screen tries only once
+  ListeningSeat("2");  // waits for the server to listen: the screen tries only once
   Program& screen = Screen('1');
   ASSERT_TRUE(InboxOf(0).ExpectRoster({"1", "2"}, 30s)) << screen.Log();
   ASSERT_TRUE(WaitUntil([] { return TitleShows(std::string(kConnectedTitlePart) + "1"); }, 15s));
@@ -97,7 +107,7 @@ TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
 
   // Nothing of the killed process stops the new one: it stays up and listens on the same port.
   server_->Start();
-  RawPeer& peer = Seat("2");
+  RawPeer& peer = ListeningSeat("2");
   ASSERT_TRUE(InboxOf(1).ExpectRoster({"2"}, 20s)) << server_->Log();
   EXPECT_TRUE(server_->Running());
 
@@ -129,9 +139,11 @@ class ResultFileFaults : public ServerFaults {
   // `reply2`.
   void LoadAndExpect(const std::string& reply1, const std::string& reply2) {
     ASSERT_TRUE(testsupport::PressKeys(display_->display(), kResultKeys));
+    // Seat 2 polls along, as its screen would: it keeps its seat however long the wait.
     ASSERT_TRUE(WaitUntil(
         [&] {
           peers_[0].Send(Poll("1"));
+          peers_[1].Send(Poll("2"));
           return InboxOf(0).Expect(reply1, 300ms);
         },
         20s, 0ms))

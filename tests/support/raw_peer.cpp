@@ -59,12 +59,17 @@ bool RawPeer::Connect(std::uint16_t port, std::chrono::milliseconds timeout, con
 }
 
 void RawPeer::Send(const std::string& bytes) {
+  if (!TrySend(bytes)) throw std::runtime_error("send failed");
+}
+
+bool RawPeer::TrySend(const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) throw std::runtime_error("send failed");
+    if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 std::string RawPeer::Receive(std::chrono::milliseconds timeout, std::chrono::milliseconds settle) {

@@ -19,7 +19,10 @@ class RawPeer {
 
   // Retries until the port accepts or `timeout` passes.
   bool Connect(std::uint16_t port, std::chrono::milliseconds timeout = 10s, const std::string& host = "127.0.0.1");
+  // Throws when the bytes cannot all be sent (the other side has gone).
   void Send(const std::string& bytes);
+  // The same without throwing: false when the bytes could not all be sent.
+  [[nodiscard]] bool TrySend(const std::string& bytes);
   // Whatever arrives: waits up to `timeout` for the first byte, then takes what follows within `settle`.
   std::string Receive(std::chrono::milliseconds timeout = 3s, std::chrono::milliseconds settle = 50ms);
   // Exactly n bytes, or fewer if `timeout` passes or the peer closes.

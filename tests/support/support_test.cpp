@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include <signal.h>
+
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
 
 using namespace testsupport;
+using namespace std::chrono_literals;
 
 TEST(TestSupport, XvfbGivesADisplayOfTheAskedSize) {
   Xvfb x(640, 480);
@@ -32,4 +36,43 @@ TEST(TestSupport, ChildProcessReportsExitStatusAndEnvironment) {
   ChildProcess sleeper({"/bin/sleep", "60"});
   EXPECT_TRUE(sleeper.Running());
   EXPECT_EQ(sleeper.Stop(), 128 + 15);
+}
+
+TEST(TestSupport, SeatPollsKeepPollingUntilThePeerHasGone) {
+  RawListener listener(45679);
+  RawPeer client;
+  ASSERT_TRUE(client.Connect(45679));
+  RawPeer server = listener.Accept();
+  SeatPolls polls(client, "poll", 20ms);
+  EXPECT_EQ(server.ReceiveExactly(12, 10s), "pollpollpoll");
+  EXPECT_FALSE(polls.failed());
+  // The other side closes: a later poll fails, quietly.
+  server.Close();
+  EXPECT_TRUE(WaitUntil([&] { return polls.failed(); }, 10s));
+}
+
+// A process the isolated command leaves behind holds a lock on a file; the lock is free again
+// once that process has been ended.
+class IsolateEndsEverything : public testing::Test {
+ protected:
+  bool LockFree() { return ChildProcess({"/usr/bin/flock", "-n", lock_, "true"}).Wait(10s) == 0; }
+  TempDir dir_;
+  std::string lock_ = dir_ / "held";
+  // In a session of its own, as a daemon (a wineserver, say) is: out of reach of its group.
+  std::string leave_behind_ = "/usr/bin/setsid /usr/bin/flock " + lock_ + " /bin/sleep 300 &";
+};
+
+TEST_F(IsolateEndsEverything, WhenTheCommandEnds) {
+  ChildProcess isolated({SCOREBOARD_ISOLATE_SCRIPT, "/bin/sh", "-c",
+                         leave_behind_ + " while /usr/bin/flock -n " + lock_ + " true; do sleep 0.05; done; exit 3"});
+  EXPECT_EQ(isolated.Wait(30s), 3);
+  EXPECT_TRUE(WaitUntil([&] { return LockFree(); }, 10s));
+}
+
+TEST_F(IsolateEndsEverything, WhenItIsKilled) {
+  ChildProcess isolated({SCOREBOARD_ISOLATE_SCRIPT, "/bin/sh", "-c", leave_behind_ + " wait"});
+  ASSERT_TRUE(WaitUntil([&] { return !LockFree(); }, 30s));
+  // As a test's timeout does: the wrapper alone, not its process group.
+  isolated.Signal(SIGKILL);
+  EXPECT_TRUE(WaitUntil([&] { return LockFree(); }, 10s));
 }
