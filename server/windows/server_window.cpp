@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "handler_guard.h"
+#include "local_addresses.h"
 #include "tray_pictures.h"
 #include "window_settings.h"
 
@@ -57,7 +58,8 @@ HINSTANCE ThisProgram() {
 
 }  // namespace
 
-ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
+ServerWindow::ServerWindow(const std::string& version)
+    : settings_file_(ProgramFolder()), session_(*this, *this, *this, ProgramFolder()) {
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = &WindowProc;
@@ -77,6 +79,8 @@ ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             ThisProgram(), this);
   CreateControls();
+  session_.SetResumeStore(settings_file_);
+  session_.SetProgramVersion(version);
   Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
@@ -196,6 +200,13 @@ void ServerWindow::ShowStatus(const std::string& text) {
   SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+bool ServerWindow::Confirm(const std::string& question) {
+  char title[256] = {};
+  GetWindowTextA(window_, title, sizeof title);
+  // The window stays on top: the question must come up in front of it.
+  return MessageBoxA(window_, question.c_str(), title, MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+}
+
 void ServerWindow::ShowListening(bool listening) {
   tray_->SetAnimate(listening);
   if (!listening) tray_->SetIconIndex(1);
@@ -234,11 +245,21 @@ void ServerWindow::Drop(ConnectionId id) {
   sockets_->Drop(static_cast<SOCKET>(static_cast<std::uint32_t>(id)));
 }
 
-platform::HotKeyAtom ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
+std::string ServerWindow::PeerAddress(ConnectionId id) const {
+  return sockets_->PeerAddress(static_cast<SOCKET>(static_cast<std::uint32_t>(id)));
+}
+
+std::vector<std::string> ServerWindow::LocalAddresses() const {
+  return platform::LocalIpv4Addresses();
+}
+
+HotKeyRegistration ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
   if (!hotkeys_)
     hotkeys_ = platform::CreateHotKeyRegistrar(
         [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
-  return platform::RegisterShortCut(*hotkeys_, shortcut_text, name);
+  HotKeyRegistration registration;
+  registration.atom = platform::RegisterShortCut(*hotkeys_, shortcut_text, name, &registration.held);
+  return registration;
 }
 
 void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
@@ -261,6 +282,9 @@ void ServerWindow::Show(int show_command) {
 }
 
 void ServerWindow::Close() {
+  bool may_close = true;
+  Guarded([this, &may_close] { may_close = session_.MayClose(); });
+  if (!may_close) return;
   Guarded([this] { session_.Close(); });
   // Hidden in the tray or not, closing the window ends the program.
   PostQuitMessage(0);

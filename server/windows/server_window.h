@@ -21,7 +21,8 @@ namespace server {
 
 class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys {
  public:
-  ServerWindow();
+  // `version` opens the day's record.
+  explicit ServerWindow(const std::string& version = {});
   ~ServerWindow();
   ServerWindow(const ServerWindow&) = delete;
   ServerWindow& operator=(const ServerWindow&) = delete;
@@ -51,13 +52,16 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   void ShowListening(bool listening) override;
   void ShowSeatLines(const std::vector<std::string>& lines) override;
   void ShowResultTable(const std::string& text) override;
+  bool Confirm(const std::string& question) override;
   // ServerSockets
   bool Listen(std::uint16_t port, int backlog) override;
   void StopListening() override;
   void Send(ConnectionId id, std::string_view bytes) override;
   void Drop(ConnectionId id) override;
+  std::string PeerAddress(ConnectionId id) const override;
+  std::vector<std::string> LocalAddresses() const override;
   // ServerHotKeys
-  platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
+  HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
 
   HWND window_ = nullptr;
@@ -82,6 +86,7 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
 
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   std::string preview_title_;
+  ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   ServerSession session_;
   std::unique_ptr<PreviewWindow> preview_;  // reads the session: goes first
 };
