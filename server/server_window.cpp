@@ -345,6 +345,7 @@ void ServerWindow::ShowPreview() {
         session_.core(), session_.on_air(), [this] { return session_.ChosenResultFilePath(); },
         QCoreApplication::applicationDirPath() + "/", this);
     preview_->setWindowTitle(preview_title_);
+    preview_->SetAddressOf([this](ConnectionId id) { return session_.AddressOf(id); });
     // Beside this window, which stays on top, where there is room for it.
     if (frameGeometry().left() > preview_->width() + 16)
       preview_->move(frameGeometry().left() - preview_->width() - 16, y());

@@ -303,6 +303,7 @@ void ServerWindow::ShowPreview() {
     preview_ = std::make_unique<PreviewWindow>(
         window_, preview_title_, session_.core(), session_.on_air(),
         [this] { return session_.ChosenResultFilePath(); }, session_.program_folder());
+    preview_->SetAddressOf([this](ConnectionId id) { return session_.AddressOf(id); });
   }
   preview_->Show();
 }
