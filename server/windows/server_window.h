@@ -35,6 +35,9 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
+  // The screen's DPI and the window font's own height, before anything is placed.
+  void MeasureFont();
+  int Scaled(int pixels) const;
   void CreateControls();
   void OnCommand(int control, int notification);
   void OnTrayEvent(LPARAM mouse_message);
@@ -66,6 +69,9 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
+  int dpi_ = 96;
+  int item_height_ = 12;
+  int status_height_ = 19;
   HWND status_bar_ = nullptr;
   HWND result_table_view_ = nullptr;
   HWND screens_title_ = nullptr;
