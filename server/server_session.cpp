@@ -46,7 +46,7 @@ void ServerSession::Start() {
   port_ = ServerPort();
   std::string addresses;
   for (const std::string& address : sockets_.LocalAddresses()) addresses += (addresses.empty() ? "" : "、") + address;
-  Log("程序启动：版本 " + version_ + "，端口 " + std::to_string(port_) + "，目录 " + program_folder_ + "，本机地址 " +
+  Log("程序开始运行：版本 " + version_ + "，端口 " + std::to_string(port_) + "，目录 " + program_folder_ + "，本机地址 " +
       (addresses.empty() ? "无" : addresses) + "，" + messages::ChoiceName(core_.choice()) + "，成绩文件 " +
       Plain(file_choice_ == ResultFileChoice::First ? server_texts::kFirstResultFile : server_texts::kSecondResultFile));
   const auto register_hotkey = [this](const char* shortcut, const char* name) {
@@ -103,7 +103,7 @@ void ServerSession::StopListening() {
   sockets_.StopListening();
   listening_ = false;
   Apply(core_.Stop());
-  Log("停止监听，所有连接已关闭");
+  Log("不再监听，所有连接已关闭");
   SaveResumePoint();
   file_warning_.clear();
   view_.ShowResultTable({});
@@ -132,7 +132,7 @@ void ServerSession::Close() {
   listening_ = false;
   // What was shown stays kept: the next start shows it again.
   Apply(core_.Stop());
-  Log("程序关闭，停止监听，所有连接已关闭");
+  Log("程序关闭，不再监听，所有连接已关闭");
 }
 
 void ServerSession::HotKeyPressed(platform::HotKeyAtom atom) {

@@ -629,7 +629,7 @@ TEST_F(ServerSessionTest, TheRecordTellsEachEventAndWhy) {
   session_.Close();
   EXPECT_EQ(record.Take(),
             (std::vector<std::string>{
-                "程序启动：版本 1.2.3，端口 6688，目录 " + folder_.Folder() +
+                "程序开始运行：版本 1.2.3，端口 6688，目录 " + folder_.Folder() +
                     "，本机地址 192.168.1.10、10.0.0.2，名称取第二栏，成绩文件 scoreboard-result1.txt",
                 "开始监听端口 6688",
                 "新连接来自 10.0.0.7:5000（连接 7）",
@@ -652,7 +652,7 @@ TEST_F(ServerSessionTest, TheRecordTellsEachEventAndWhy) {
                 "新连接来自 10.0.0.11:5000（连接 11）",
                 "关闭 10.0.0.9:5000（连接 9） 的连接：太久没有消息",
                 "关闭 10.0.0.11:5000（连接 11） 的连接：太久没有消息",
-                "停止监听，所有连接已关闭",
+                "不再监听，所有连接已关闭",
                 "程序关闭",
             }));
 }
