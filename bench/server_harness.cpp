@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -99,15 +100,26 @@ ServerUnderTest::ServerUnderTest(const std::string& display, const ServerOptions
     : display_(display) {
   const std::string binary = testsupport::CopyInto(options.binary, dir_.path());
   if (!options.result_file.empty()) testsupport::WriteFile(dir_ / FirstResultFileName(), options.result_file);
-  std::vector<std::string> argv = options.wrapper;
-  argv.push_back(binary);
+  argv_ = options.wrapper;
+  argv_.push_back(binary);
+  log_path_ = options.log_path;
+  Launch();
+}
+
+void ServerUnderTest::Launch() {
   process_ = std::make_unique<testsupport::ChildProcess>(
-      argv,
-      std::map<std::string, std::string>{{"DISPLAY", display},
+      argv_,
+      std::map<std::string, std::string>{{"DISPLAY", display_},
                                          {"QT_QPA_PLATFORM", "xcb"},
                                          {"XDG_RUNTIME_DIR", dir_.path()},
                                          {"HOME", dir_.path()}},
-      dir_.path(), options.log_path);
+      dir_.path(), log_path_);
+}
+
+void ServerUnderTest::Restart() {
+  process_->Signal(SIGKILL);
+  process_->Stop(5s);
+  Launch();
 }
 
 bool ServerUnderTest::WaitListening(std::chrono::milliseconds timeout, std::chrono::milliseconds step) {

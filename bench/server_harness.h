@@ -50,11 +50,17 @@ class ServerUnderTest {
   bool OpenPreview();
   // SIGTERM and wait (a program under valgrind needs long to write its output).
   int Stop(std::chrono::milliseconds grace);
+  // Killed and started again from the same folder, as after a crash: its settings file stays.
+  void Restart();
   const std::string& folder() const { return dir_.path(); }
 
  private:
+  void Launch();
+
   testsupport::TempDir dir_;
   std::string display_;
+  std::vector<std::string> argv_;
+  std::string log_path_;
   std::unique_ptr<testsupport::ChildProcess> process_;
 };
 

@@ -42,12 +42,14 @@ class Win32HotKeyRegistrar final : public HotKeyRegistrar {
   Win32HotKeyRegistrar(const Win32HotKeyRegistrar&) = delete;
   Win32HotKeyRegistrar& operator=(const Win32HotKeyRegistrar&) = delete;
 
-  void Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) override {
+  bool Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) override {
     // A second registration of one identifier on one window is refused, as on X11.
-    if (window_ == nullptr || registered_.contains(atom)) return;
+    if (window_ == nullptr || registered_.contains(atom)) return false;
     // Only our three modifier bits: the Windows key is never part of a hotkey.
-    if (RegisterHotKey(window_, static_cast<int>(atom), modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT), vk))
-      registered_.insert(atom);
+    if (!RegisterHotKey(window_, static_cast<int>(atom), modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT), vk))
+      return false;
+    registered_.insert(atom);
+    return true;
   }
 
   void Unregister(HotKeyAtom atom) override {

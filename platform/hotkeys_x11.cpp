@@ -89,7 +89,8 @@ class KeyboardMap {
 
 class NullRegistrar : public HotKeyRegistrar {
  public:
-  void Register(HotKeyAtom, std::uint16_t, std::uint16_t) override {}
+  // Without a display there is nothing another program could hold.
+  bool Register(HotKeyAtom, std::uint16_t, std::uint16_t) override { return true; }
   void Unregister(HotKeyAtom) override {}
 };
 
@@ -108,12 +109,12 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
     Sync();
   }
 
-  void Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) override {
+  bool Register(HotKeyAtom atom, std::uint16_t modifiers, std::uint16_t vk) override {
     // Like a second registration of one identifier, or of one combination, on one window: refused.
     const Grab grab{atom, keyboard_.KeycodeOfVirtualKey(vk), XModifiers(modifiers)};
-    if (grab.keycode == 0) return;
+    if (grab.keycode == 0) return false;
     for (const Grab& held : grabs_)
-      if (held.atom == atom || (held.keycode == grab.keycode && held.modifiers == grab.modifiers)) return;
+      if (held.atom == atom || (held.keycode == grab.keycode && held.modifiers == grab.modifiers)) return false;
 
     // Another client holding the combination answers with an asynchronous BadAccess: every grab
     // is checked, and a partly made grab is taken back so that the hotkey fails as a whole.
@@ -132,9 +133,10 @@ class X11Registrar : public HotKeyRegistrar, public QAbstractNativeEventFilter {
     if (failed) {
       Ungrab(grab);
       Sync();
-      return;
+      return false;
     }
     grabs_.push_back(grab);
+    return true;
   }
 
   void Unregister(HotKeyAtom atom) override {

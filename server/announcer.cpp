@@ -48,7 +48,7 @@ std::uint64_t NewStartIdentity() {
 
 std::string ReadHallName(const std::string& folder) {
   try {
-    const settings::ProfileFile settings(folder + Plain(server_texts::kHallSettingsFile));
+    const settings::ProfileFile settings(folder + Plain(server_texts::kSettingsFile));
     return discovery::HallName(
         settings.ReadString(Plain(server_texts::kHallSection), Plain(server_texts::kHallKey), ""));
   } catch (...) {

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   if (!lock) return 0;
 
   ServerApplication app(argc, argv);
-  server::ServerWindow window;
+  server::ServerWindow window(SCOREBOARD_VERSION);
   window.show();
   return app.exec();
 }

@@ -81,6 +81,14 @@ std::vector<SeatPreview> BuildPreview(const ServerCore& core, const ShownOnScree
     } else if (const auto number = SeatLineNumber(answered_seat.value_or(std::string()))) {
       WarnAboutLine(table, *number, seat.warnings);
     }
+    // Two screens on one seat show the same line: one of them was set up wrong.
+    if (const auto number = SeatLineNumber(record.seat_text)) {
+      for (const SeatRecord& other : core.seats().records()) {
+        if (other.handle == record.handle || SeatLineNumber(other.seat_text) != number) continue;
+        seat.warnings.push_back({PreviewWarning::kSeatTakenTwice, *number, other.handle});
+        break;
+      }
+    }
     if (seat.next && AnyCaptionShrinks(*seat.next, shrinks))
       seat.warnings.push_back(
           {PreviewWarning::kTextShrinks, SeatLineNumber(answered_seat.value_or(std::string())).value_or(0)});

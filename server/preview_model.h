@@ -23,11 +23,13 @@ enum class PreviewWarning {
   kBeyondLastLine,        // the file has no line for the seat: the screen gets the splash
   kTextShrinks,           // a text is too wide for the screen, which shows it smaller
   kNotGbk,                // the seat's line holds bytes that are no GBK text
+  kSeatTakenTwice,        // another connection registered the same seat number
 };
 
 struct SeatWarning {
   PreviewWarning kind;
   std::size_t line = 0;  // the seat's line of the result file, from 1; 0 when there is none
+  ConnectionId other = 0;  // kSeatTakenTwice: the other connection
   friend bool operator==(const SeatWarning&, const SeatWarning&) = default;
 };
 

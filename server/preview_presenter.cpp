@@ -27,6 +27,7 @@ struct Sentences {
   std::string beyond_last_line = Utf8ToGbk("结果文件没有第 %1 行，将显示开场画面");
   std::string text_shrinks = Utf8ToGbk("第 %1 行文字太宽，屏幕将缩小显示");
   std::string not_gbk = Utf8ToGbk("第 %1 行含有不是 GBK 的字节");
+  std::string seat_taken_twice = Utf8ToGbk("%1 号屏登记了两次：本屏 %2，另一块屏 %3");
   PreviewHeadings headings{Utf8ToGbk("显示屏"), Utf8ToGbk("正在显示"), Utf8ToGbk("按结果热键后"),
                            Utf8ToGbk("提醒"), Utf8ToGbk("还没有显示屏连上来。")};
 };
@@ -38,10 +39,10 @@ const Sentences& Texts() {
 
 // `sentence` with its "%1" replaced by `value`. A GBK trail byte is never "%", so the mark is
 // found whole.
-std::string Filled(const std::string& sentence, std::string_view value) {
+std::string Filled(const std::string& sentence, std::string_view value, std::string_view mark = "%1") {
   std::string filled = sentence;
-  const std::size_t mark = filled.find("%1");
-  if (mark != std::string::npos) filled.replace(mark, 2, value);
+  const std::size_t at = filled.find(mark);
+  if (at != std::string::npos) filled.replace(at, mark.size(), value);
   return filled;
 }
 
@@ -53,9 +54,19 @@ std::string PollAge(const std::optional<Clock::duration>& since_last_poll) {
   return Filled(Texts().polled_seconds_ago, std::to_string(seconds));
 }
 
-std::string WarningText(const SeatWarning& warning, const std::string& file_name) {
+// A connection as the operator finds it: its address, or its number where that is unknown.
+std::string ConnectionName(ConnectionId id, const std::function<std::string(ConnectionId)>& address_of) {
+  std::string address = address_of ? address_of(id) : std::string();
+  return address.empty() ? Utf8ToGbk("连接 ") + std::to_string(id) : address;
+}
+
+std::string WarningText(const SeatWarning& warning, const std::string& file_name, ConnectionId own,
+                        const std::function<std::string(ConnectionId)>& address_of) {
   const std::string line = std::to_string(warning.line);
   switch (warning.kind) {
+    case PreviewWarning::kSeatTakenTwice:
+      return Filled(Filled(Filled(Texts().seat_taken_twice, line), ConnectionName(own, address_of), "%2"),
+                    ConnectionName(warning.other, address_of), "%3");
     case PreviewWarning::kNoResultFile:
       return Filled(Texts().no_result_file, file_name);
     case PreviewWarning::kFewerThanThreeFields:
@@ -135,7 +146,7 @@ void PreviewPresenter::ShowSeat(const SeatPreview& seat, DrawnTiles& drawn, Prev
   std::string warnings;
   for (const SeatWarning& warning : seat.warnings) {
     if (!warnings.empty()) warnings += "\n";
-    warnings += WarningText(warning, file_name_);
+    warnings += WarningText(warning, file_name_, seat.connection, address_of_);
   }
   SetText(std::move(warnings), row.warnings, row.warnings_changed, drawn.fresh);
   drawn.fresh = false;

@@ -89,6 +89,10 @@ class PreviewPresenter {
   // refresh.
   const PreviewPage& Refresh();
 
+  // "ADDRESS:PORT" of a connection, to name two screens on one seat; without it they are named
+  // by their connection.
+  void SetAddressOf(std::function<std::string(ConnectionId)> address_of) { address_of_ = std::move(address_of); }
+
  private:
   // What a row's tiles were last given, so that a tile is drawn only when its screen changes.
   struct DrawnTiles {
@@ -106,6 +110,7 @@ class PreviewPresenter {
   FileWatch& watch_;
   ShrinkTest shrinks_;
   std::function<Clock::time_point()> now_;
+  std::function<std::string(ConnectionId)> address_of_;
 
   ResultTable table_;  // the chosen file as loaded, kept until it changes
   std::string file_name_;

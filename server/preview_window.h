@@ -34,6 +34,10 @@ class PreviewWindow : public QWidget {
 
   // Reads the file again if it changed and redraws what changed.
   void Refresh();
+  // Names the screens' connections by their addresses.
+  void SetAddressOf(std::function<std::string(ConnectionId)> address_of) {
+    presenter_.SetAddressOf(std::move(address_of));
+  }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -39,7 +39,7 @@ Effects ServerCore::Received(ConnectionId id, std::string_view bytes, Clock::tim
   wire::ServerMessageSplitter& splitter = found->second.splitter;
   const std::vector<std::string> messages = splitter.Feed(bytes);
   if (splitter.overflowed()) {
-    CloseConnection(id, out);
+    CloseConnection(id, CloseReason::Oversized, out);
     return out;
   }
   for (const std::string& message : messages) {
@@ -54,6 +54,7 @@ Effects ServerCore::Received(ConnectionId id, std::string_view bytes, Clock::tim
         break;
       case wire::ServerMessageKind::Poll:
         found->second.last_poll = now;
+        journal_->Polled(id);
         AnswerPoll(id, message, out);
         break;
       case wire::ServerMessageKind::Ignored:
@@ -77,7 +78,7 @@ Effects ServerCore::Closed(ConnectionId id) {
 
 Effects ServerCore::Failed(ConnectionId id) {
   Effects out;
-  if (Knows(id)) CloseConnection(id, out);
+  if (Knows(id)) CloseConnection(id, CloseReason::Failed, out);
   return out;
 }
 
@@ -88,7 +89,7 @@ Effects ServerCore::Tick(Clock::time_point now) {
     if (now - connection.last_heard >= limit) silent.push_back(id);
   }
   Effects out;
-  for (ConnectionId id : silent) CloseConnection(id, out);
+  for (ConnectionId id : silent) CloseConnection(id, CloseReason::Silent, out);
   return out;
 }
 
@@ -128,7 +129,9 @@ Effects ServerCore::Stop() {
 }
 
 void ServerCore::Register(ConnectionId id, const std::string& seat_text, Effects& out) {
-  switch (DecideRegister(seat_text, seats_, id)) {
+  const RegisterAction action = DecideRegister(seat_text, seats_, id);
+  if (action != RegisterAction::Append) journal_->Refused(id, seat_text, action);
+  switch (action) {
     case RegisterAction::Ignore:
       return;
     case RegisterAction::Leave:
@@ -136,22 +139,26 @@ void ServerCore::Register(ConnectionId id, const std::string& seat_text, Effects
       return;
     case RegisterAction::LeaveAndClose:
       Leave(id, seat_text, out);
-      CloseConnection(id, out);
+      CloseConnection(id, CloseReason::SeatRefused, out);
       return;
     case RegisterAction::Close:
-      CloseConnection(id, out);  // with every seat it holds
+      CloseConnection(id, CloseReason::TooManySeats, out);  // with every seat it holds
       return;
     case RegisterAction::Append:
       break;
   }
   seats_.Append(seat_text, id, entry_prefix_, entry_separator_);
+  journal_->Registered(id, seat_text);
   out.push_back(SeatsChanged());
   BroadcastRoster(out);
 }
 
 void ServerCore::Leave(ConnectionId id, const std::string& seat_text, Effects& out) {
   if (seat_text.size() > wire::kMaxSeatTextLength) return;  // no record can hold it
-  if (seats_.Remove(seat_text, id, entry_prefix_, entry_separator_)) out.push_back(SeatsChanged());
+  if (seats_.Remove(seat_text, id, entry_prefix_, entry_separator_)) {
+    journal_->Left(id, seat_text);
+    out.push_back(SeatsChanged());
+  }
   BroadcastRoster(out);
 }
 
@@ -163,7 +170,8 @@ void ServerCore::AnswerPoll(ConnectionId id, std::string_view poll, Effects& out
   out.push_back(std::move(sent));
 }
 
-void ServerCore::CloseConnection(ConnectionId id, Effects& out) {
+void ServerCore::CloseConnection(ConnectionId id, CloseReason reason, Effects& out) {
+  journal_->ClosedByServer(id, reason);
   connections_.erase(id);
   out.push_back(Close(id));
   if (seats_.RemoveConnection(id, entry_separator_) > 0) {

@@ -52,6 +52,27 @@ struct SilenceLimits {
   Clock::duration unseated = kUnseated;
 };
 
+// Why the core closed a connection from its side.
+enum class CloseReason {
+  Silent,        // silent for longer than its limit
+  Oversized,     // a message longer than any the screens send
+  SeatRefused,   // a seat number outside 1..5
+  TooManySeats,  // no room, or registering over and over
+  Failed,        // the connection reported an error
+};
+
+// Told what the core decided beside its effects, for the day's record. Every call comes before the
+// effects of the same event are returned.
+class CoreJournal {
+ public:
+  virtual ~CoreJournal() = default;
+  virtual void Registered(ConnectionId, const std::string& /*seat_text*/) {}
+  virtual void Refused(ConnectionId, const std::string& /*seat_text*/, RegisterAction) {}
+  virtual void Left(ConnectionId, const std::string& /*seat_text*/) {}
+  virtual void ClosedByServer(ConnectionId, CloseReason) {}
+  virtual void Polled(ConnectionId) {}
+};
+
 class ServerCore {
  public:
   // `entry_prefix` and `entry_separator` build the seat lines the window shows.
@@ -79,6 +100,9 @@ class ServerCore {
   // The listener stopped: every connection closes, the seats, the mode and the table go.
   Effects Stop();
 
+  // Nothing is told until a journal is set; it must outlive the core.
+  void SetJournal(CoreJournal& journal) { journal_ = &journal; }
+
   const std::vector<std::string>& seat_lines() const { return seats_.lines(); }
   const SeatRegistry& seats() const { return seats_; }
   DisplayMode mode() const { return mode_; }
@@ -100,7 +124,7 @@ class ServerCore {
   void Leave(ConnectionId id, const std::string& seat_text, Effects& out);
   void AnswerPoll(ConnectionId id, std::string_view poll, Effects& out) const;
   // Closes from this side; the seats it held leave, and the others hear of it.
-  void CloseConnection(ConnectionId id, Effects& out);
+  void CloseConnection(ConnectionId id, CloseReason reason, Effects& out);
   // The peer is gone: its seats leave and the roster goes out.
   void Forget(ConnectionId id, Effects& out);
   void BroadcastRoster(Effects& out) const;
@@ -115,6 +139,8 @@ class ServerCore {
   DisplayMode mode_ = DisplayMode::None;
   ResultTable table_;
   ResultTextChoice choice_ = ResultTextChoice::SecondName;
+  CoreJournal no_journal_;
+  CoreJournal* journal_ = &no_journal_;
 };
 
 }  // namespace server

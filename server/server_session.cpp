@@ -1,6 +1,10 @@
 // The server program's decisions, shared by the Linux and the Windows window.
 #include "server_session.h"
 
+#include <algorithm>
+
+#include "operator_messages.h"
+#include "result_file.h"
 #include "result_table_excerpt.h"
 #include "server_texts.h"
 #include "window_settings.h"
@@ -14,9 +18,15 @@ ServerSession::ServerSession(ServerView& view, ServerSockets& sockets, ServerHot
       hotkeys_(hotkeys),
       program_folder_(std::move(program_folder)),
       clock_(std::move(clock)),
-      core_(Plain(server_texts::kSeatLinePrefix), Plain(server_texts::kSeatLineSeparator)) {}
+      core_(Plain(server_texts::kSeatLinePrefix), Plain(server_texts::kSeatLineSeparator)) {
+  core_.SetJournal(*this);
+}
 
 void ServerSession::Start() {
+  const ResumePoint kept = resume_->Load();
+  Apply(core_.ChoiceChanged(kept.text));
+  file_choice_ = kept.file;
+  if (kept.mode != DisplayMode::None) resume_mode_ = kept.mode;
   view_.SelectChoices(core_.choice(), file_choice_);
   view_.SetCaptions(ServerCaptions{
       .window_title = Plain(server_texts::kWindowTitle),
@@ -34,10 +44,22 @@ void ServerSession::Start() {
       .preview_window_title = Plain(server_texts::kPreviewWindowTitle),
   });
   port_ = ServerPort();
-  splash_atom_ =
-      hotkeys_.RegisterHotKey(Plain(server_texts::kSplashHotKeyShortCut), Plain(server_texts::kSplashHotKeyName));
-  results_atom_ = hotkeys_.RegisterHotKey(Plain(server_texts::kResultsHotKeyShortCut),
-                                          Plain(server_texts::kResultsHotKeyName));
+  std::string addresses;
+  for (const std::string& address : sockets_.LocalAddresses()) addresses += (addresses.empty() ? "" : "、") + address;
+  Log("程序开始运行：版本 " + version_ + "，端口 " + std::to_string(port_) + "，目录 " + program_folder_ + "，本机地址 " +
+      (addresses.empty() ? "无" : addresses) + "，" + messages::ChoiceName(core_.choice()) + "，成绩文件 " +
+      Plain(file_choice_ == ResultFileChoice::First ? server_texts::kFirstResultFile : server_texts::kSecondResultFile));
+  const auto register_hotkey = [this](const char* shortcut, const char* name) {
+    const HotKeyRegistration registration = hotkeys_.RegisterHotKey(Plain(shortcut), Plain(name));
+    if (!registration.held) {
+      hotkey_warnings_.push_back(messages::HotKeyTaken(Plain(shortcut)));
+      Log("热键 " + Plain(shortcut) + " 被其他程序占用，未能注册");
+    }
+    return registration.atom;
+  };
+  splash_atom_ = register_hotkey(server_texts::kSplashHotKeyShortCut, server_texts::kSplashHotKeyName);
+  results_atom_ = register_hotkey(server_texts::kResultsHotKeyShortCut, server_texts::kResultsHotKeyName);
+  if (!hotkey_warnings_.empty()) ShowStatusLine();
 }
 
 void ServerSession::End() {
@@ -58,45 +80,113 @@ void ServerSession::ListenButtonClicked() {
 }
 
 void ServerSession::StartListening() {
-  // A port that is taken leaves everything as it was; a later click tries again.
-  if (!sockets_.Listen(port_, kListenBacklog)) return;
+  // A taken port (another copy on another account, a program that holds it) is tried again every
+  // two seconds; the operator sees why nothing connects.
+  if (!sockets_.Listen(port_, kListenBacklog)) {
+    if (!waiting_for_port_) Log("端口 " + std::to_string(port_) + " 已被其他程序占用，每 2 秒重试");
+    waiting_for_port_ = true;
+    next_listen_try_ = clock_() + kListenRetryInterval;
+    ShowStatusLine();
+    return;
+  }
+  if (waiting_for_port_) Log("端口 " + std::to_string(port_) + " 已空出");
+  waiting_for_port_ = false;
   listening_ = true;
-  view_.ShowStatus(Plain(server_texts::kListeningStatus));
+  Log("开始监听端口 " + std::to_string(port_));
+  ShowStatusLine();
   view_.SetListenCaption(Plain(server_texts::kListenButtonStopCaption));
   view_.ShowListening(true);
   for (SessionObserver* observer : observers_) observer->ListeningChanged(port_);
+  Resume();
 }
 
 void ServerSession::StopListening() {
   sockets_.StopListening();
   listening_ = false;
   Apply(core_.Stop());
+  Log("不再监听，所有连接已关闭");
+  SaveResumePoint();
+  file_warning_.clear();
   view_.ShowResultTable({});
-  view_.ShowStatus(Plain(server_texts::kStoppedStatus));
+  ShowStatusLine();
   view_.SetListenCaption(Plain(server_texts::kListenButtonStartCaption));
   view_.ShowListening(false);
   for (SessionObserver* observer : observers_) observer->ListeningChanged(0);
 }
 
+bool ServerSession::MayClose() {
+  std::vector<ConnectionId> screens;
+  for (const SeatRecord& record : core_.seats().records())
+    if (std::find(screens.begin(), screens.end(), record.handle) == screens.end()) screens.push_back(record.handle);
+  if (screens.empty()) return true;
+  const bool close = view_.Confirm(messages::ConfirmClose(screens.size()));
+  if (!close) Log("操作员取消了关闭（" + std::to_string(screens.size()) + " 块屏连着）");
+  return close;
+}
+
 void ServerSession::Close() {
-  if (!listening_) return;
+  waiting_for_port_ = false;
+  if (!listening_) {
+    Log("程序关闭");
+    return;
+  }
   sockets_.StopListening();
   listening_ = false;
+  // What was shown stays kept: the next start shows it again.
   Apply(core_.Stop());
   for (SessionObserver* observer : observers_) observer->ListeningChanged(0);
+  Log("程序关闭，不再监听，所有连接已关闭");
 }
 
 void ServerSession::HotKeyPressed(platform::HotKeyAtom atom) {
   // Compared one after the other: two names that gave one atom would do both.
   if (atom == splash_atom_) {
-    Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kSplashHotKeyMode)), std::nullopt));
-    view_.ShowResultTable({});
+    Log("按下热键 " + Plain(server_texts::kSplashHotKeyShortCut));
+    ShowHotKey(DisplayModeOf(Plain(server_texts::kSplashHotKeyMode)));
   }
   if (atom == results_atom_) {
-    Apply(core_.HotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)),
-                       ReadChosenResultFile(program_folder_, file_choice_ == ResultFileChoice::First)));
-    view_.ShowResultTable(ResultTableExcerpt(core_.result_table().text()));
+    Log("按下热键 " + Plain(server_texts::kResultsHotKeyShortCut));
+    ShowHotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)));
   }
+  // A key pressed while the port is still taken is what the screens get once it is free.
+  if (!listening_ && core_.mode() != DisplayMode::None) resume_mode_ = core_.mode();
+  SaveResumePoint();
+}
+
+void ServerSession::ShowHotKey(DisplayMode mode) {
+  if (mode == DisplayMode::Results) {
+    LoadResults();
+    return;
+  }
+  file_warning_.clear();
+  Apply(core_.HotKey(mode, std::nullopt));
+  Log(mode == DisplayMode::Splash ? "各屏显示开场画面" : "各屏不再得到回答");
+  view_.ShowResultTable({});
+  ShowStatusLine();
+}
+
+void ServerSession::LoadResults() {
+  const std::string path = ChosenResultFilePath();
+  const std::string name =
+      Plain(file_choice_ == ResultFileChoice::First ? server_texts::kFirstResultFile : server_texts::kSecondResultFile);
+  std::optional<std::string> bytes;
+  if (!ResultFileExists(path)) {
+    file_warning_ = messages::ResultFileMissing(name);
+    Log("载入成绩文件 " + name + " 失败：文件不存在（" + path + "）");
+  } else if (const std::optional<std::string> raw = ReadRegularFile(path); !raw || !(bytes = ReadResultFile(path))) {
+    file_warning_ = messages::ResultFileUnreadable(name);
+    Log("载入成绩文件 " + name + " 失败：无法读取（" + path + "）");
+  } else {
+    file_warning_.clear();
+    const bool marked = raw->starts_with("\xEF\xBB\xBF");
+    Apply(core_.HotKey(DisplayMode::Results, bytes));
+    Log("载入成绩文件 " + name + "：" + std::to_string(core_.result_table().LineCount()) + " 行，" +
+        std::to_string(raw->size()) + " 字节，" + (marked ? "UTF-8（带标记）" : "GBK") + "，" +
+        messages::ChoiceName(core_.choice()));
+  }
+  if (!bytes) Apply(core_.HotKey(DisplayMode::Results, std::nullopt));
+  view_.ShowResultTable(ResultTableExcerpt(core_.result_table().text()));
+  ShowStatusLine();
 }
 
 std::string ServerSession::ChosenResultFilePath() const {
@@ -107,11 +197,17 @@ void ServerSession::TextChoiceClicked(ResultTextChoice choice) {
   // A click on the button already chosen changes nothing.
   if (choice == core_.choice()) return;
   Apply(core_.ChoiceChanged(choice));
+  Log("改为" + messages::ChoiceName(choice));
+  SaveResumePoint();
 }
 
 void ServerSession::FileChoiceClicked(ResultFileChoice file) {
   // Read at the next press of the loading hotkey, not now.
+  if (file == file_choice_) return;
   file_choice_ = file;
+  Log("改选成绩文件 " +
+      Plain(file == ResultFileChoice::First ? server_texts::kFirstResultFile : server_texts::kSecondResultFile));
+  SaveResumePoint();
 }
 
 void ServerSession::SeatListDoubleClicked() {
@@ -120,11 +216,15 @@ void ServerSession::SeatListDoubleClicked() {
 
 void ServerSession::SilenceTimerFired() {
   Apply(core_.Tick(clock_()));
+  TryListenAgainWhenDue();
+  SummarisePollsWhenDue();
 }
 
 void ServerSession::Accepted(ConnectionId id) {
   // An id is reused only after its connection is gone: the new one has shown nothing yet.
   on_air_.Forget(id);
+  addresses_[id] = sockets_.PeerAddress(id);
+  Log("新连接来自 " + Who(id));
   Apply(core_.Connected(id, clock_()));
 }
 
@@ -133,6 +233,7 @@ void ServerSession::Received(ConnectionId id, std::string_view bytes) {
 }
 
 void ServerSession::PeerClosed(ConnectionId id) {
+  if (core_.Knows(id)) Log(Who(id) + " 的连接已由显示屏关闭");
   Apply(core_.Closed(id));
 }
 
@@ -162,6 +263,97 @@ void ServerSession::Apply(const Effects& effects) {
       if (effect.kind != Effect::Kind::SeatsChanged) observer->ScreenMayHaveChanged(effect.connection);
     if (seats_changed) observer->SeatsChanged();
   }
+}
+
+// The day of the event: resuming after a restart, the status line, the record.
+
+void ServerSession::Resume() {
+  if (!resume_mode_) return;
+  const DisplayMode mode = *resume_mode_;
+  resume_mode_.reset();
+  Log(std::string("恢复重启前的画面：") + (mode == DisplayMode::Results ? "成绩" : "开场画面"));
+  ShowHotKey(mode);
+}
+
+void ServerSession::SaveResumePoint() {
+  const DisplayMode mode = resume_mode_ ? *resume_mode_ : core_.mode();
+  if (resume_->Save(ResumePoint{core_.choice(), file_choice_, mode})) return;
+  // Said once: the server goes on, it only forgets its choices at a restart.
+  if (resume_write_failed_) return;
+  resume_write_failed_ = true;
+  Log("无法写入设置文件，重启后不会恢复当前的选择");
+}
+
+void ServerSession::ShowStatusLine() {
+  std::vector<std::string> parts = hotkey_warnings_;
+  parts.push_back(file_warning_);
+  if (waiting_for_port_)
+    parts.push_back(messages::PortTaken(port_));
+  else if (listening_)
+    parts.push_back(messages::ListeningOnPort(Plain(server_texts::kListeningStatus), port_));
+  else
+    parts.push_back(Plain(server_texts::kStoppedStatus));
+  parts.push_back(messages::OwnAddresses(sockets_.LocalAddresses()));
+  status_ = messages::StatusLine(parts);
+  view_.ShowStatus(status_);
+}
+
+void ServerSession::TryListenAgainWhenDue() {
+  if (waiting_for_port_ && clock_() >= next_listen_try_) StartListening();
+}
+
+void ServerSession::SummarisePollsWhenDue() {
+  const Clock::time_point now = clock_();
+  if (!next_poll_summary_) next_poll_summary_ = now + kPollSummaryInterval;
+  if (now < *next_poll_summary_) return;
+  next_poll_summary_ = now + kPollSummaryInterval;
+  if (polls_by_seat_.empty()) return;
+  std::string line = "一分钟内回答的查询：";
+  bool first = true;
+  for (const auto& [seat, count] : polls_by_seat_) {
+    line += (first ? "" : "，") + (seat.empty() ? std::string("未登记的连接") : messages::Printable(seat) + " 号屏") +
+            " " + std::to_string(count) + " 次";
+    first = false;
+  }
+  polls_by_seat_.clear();
+  Log(line);
+}
+
+void ServerSession::Log(const std::string& utf8) {
+  log_->Write(utf8);
+}
+
+std::string ServerSession::AddressOf(ConnectionId id) const {
+  const auto found = addresses_.find(id);
+  return found == addresses_.end() ? std::string() : found->second;
+}
+
+std::string ServerSession::Who(ConnectionId id) const {
+  const std::string address = AddressOf(id);
+  return (address.empty() ? std::string("?") : address) + "（连接 " + std::to_string(id) + "）";
+}
+
+void ServerSession::Registered(ConnectionId id, const std::string& seat_text) {
+  Log(messages::Printable(seat_text) + " 号屏登记，来自 " + Who(id));
+}
+
+void ServerSession::Refused(ConnectionId id, const std::string& seat_text, RegisterAction action) {
+  Log(Who(id) + " 登记座号“" + messages::Printable(seat_text) + "”被拒绝：" + messages::RefusalText(action));
+}
+
+void ServerSession::Left(ConnectionId id, const std::string& seat_text) {
+  Log(messages::Printable(seat_text) + " 号屏离开，" + Who(id));
+}
+
+void ServerSession::ClosedByServer(ConnectionId id, CloseReason reason) {
+  Log("关闭 " + Who(id) + " 的连接：" + messages::CloseReasonText(reason));
+}
+
+void ServerSession::Polled(ConnectionId id) {
+  // Polls come every 900 ms from every screen: counted here, written once a minute.
+  if (core_.mode() == DisplayMode::None) return;
+  const std::optional<std::string> seat = core_.seats().SeatTextOf(id);
+  ++polls_by_seat_[seat ? *seat : std::string()];
 }
 
 }  // namespace server

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,11 @@
 
 #include "hotkeys.h"
 #include "on_air.h"
+#include "resume_settings.h"
 #include "server_core.h"
 #include "session_log.h"
 
 namespace server {
-
-enum class ResultFileChoice { First, Second };
 
 // The fixed texts of the server window's controls.
 struct ServerCaptions {
@@ -50,6 +50,16 @@ class ServerSockets {
   virtual void Send(ConnectionId id, std::string_view bytes) = 0;
   // Closes from this side; no event about that connection follows.
   virtual void Drop(ConnectionId id) = 0;
+  // "ADDRESS:PORT" of the peer, for the record; empty when unknown.
+  virtual std::string PeerAddress(ConnectionId) const { return {}; }
+  // The PC's own addresses, which a technician types on a screen.
+  virtual std::vector<std::string> LocalAddresses() const { return {}; }
+};
+
+// A hotkey as registered: its atom, and whether its combination could be had.
+struct HotKeyRegistration {
+  platform::HotKeyAtom atom = 0;
+  bool held = true;
 };
 
 // The system-wide hotkeys of the window.
@@ -57,7 +67,7 @@ class ServerHotKeys {
  public:
   virtual ~ServerHotKeys() = default;
   // The combination `shortcut_text` under the atom of `name`, which comes back.
-  virtual platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) = 0;
+  virtual HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) = 0;
   virtual void UnregisterHotKey(platform::HotKeyAtom atom) = 0;
 };
 
@@ -74,6 +84,8 @@ class ServerView {
   virtual void ShowSeatLines(const std::vector<std::string>& lines) = 0;
   // Lines separated by "\n".
   virtual void ShowResultTable(const std::string& text) = 0;
+  // A yes-or-no question before something that cannot be taken back; true: go ahead.
+  virtual bool Confirm(const std::string& question) = 0;
 };
 
 // Told after the session has carried out a change; a place for the parts that follow every
@@ -88,7 +100,11 @@ class SessionObserver {
   virtual void ListeningChanged(std::uint16_t /*port*/) {}
 };
 
-class ServerSession {
+// How often a taken port is tried again, and how often the record sums up the polls.
+inline constexpr std::chrono::seconds kListenRetryInterval{2};
+inline constexpr std::chrono::seconds kPollSummaryInterval{60};
+
+class ServerSession : private CoreJournal {
  public:
   using ClockSource = std::function<Clock::time_point()>;
 
@@ -101,6 +117,9 @@ class ServerSession {
   // The window is shown for the first time: the server listens from the start.
   void FirstShown();
   void ListenButtonClicked();
+  // The operator asks to close the window: false when screens are connected and the operator,
+  // asked, keeps the server running.
+  bool MayClose();
   // The window closes: a listening server stops without showing it, as the program ends.
   void Close();
   // The program ends: the hotkeys are let go.
@@ -121,6 +140,10 @@ class ServerSession {
   void AddObserver(SessionObserver& observer) { observers_.push_back(&observer); }
   // The day's record; nothing is written until one is attached.
   void SetLog(SessionLog& log) { log_ = &log; }
+  // Where the choices are kept across a restart; read at Start(), so set before it.
+  void SetResumeStore(ResumeStore& store) { resume_ = &store; }
+  // For the record's first line.
+  void SetProgramVersion(std::string version) { version_ = std::move(version); }
 
   // Read-only, for the preview.
   const ServerCore& core() const { return core_; }
@@ -129,6 +152,10 @@ class ServerSession {
   const std::string& program_folder() const { return program_folder_; }
   bool listening() const { return listening_; }
   ResultFileChoice file_choice() const { return file_choice_; }
+  // The text of the status line as last shown.
+  const std::string& status() const { return status_; }
+  // "ADDRESS:PORT" of a connection, empty when unknown.
+  std::string AddressOf(ConnectionId id) const;
   std::uint16_t port() const { return port_; }
   // The port is fixed but for tests.
   void SetPort(std::uint16_t port) { port_ = port; }
@@ -137,6 +164,22 @@ class ServerSession {
   void StartListening();
   void StopListening();
   void Apply(const Effects& effects);
+  void ShowHotKey(DisplayMode mode);
+  void LoadResults();
+  void Resume();
+  void SaveResumePoint();
+  void ShowStatusLine();
+  void TryListenAgainWhenDue();
+  void SummarisePollsWhenDue();
+  void Log(const std::string& utf8);
+  std::string Who(ConnectionId id) const;
+
+  // CoreJournal: what the core decided, for the record.
+  void Registered(ConnectionId id, const std::string& seat_text) override;
+  void Refused(ConnectionId id, const std::string& seat_text, RegisterAction action) override;
+  void Left(ConnectionId id, const std::string& seat_text) override;
+  void ClosedByServer(ConnectionId id, CloseReason reason) override;
+  void Polled(ConnectionId id) override;
 
   ServerView& view_;
   ServerSockets& sockets_;
@@ -153,6 +196,21 @@ class ServerSession {
   ResultFileChoice file_choice_ = ResultFileChoice::First;
   platform::HotKeyAtom splash_atom_ = 0;
   platform::HotKeyAtom results_atom_ = 0;
+
+  // The day of the event: resuming, the status line's parts, the record.
+  NoResumeStore no_resume_;
+  ResumeStore* resume_ = &no_resume_;
+  std::optional<DisplayMode> resume_mode_;  // to show again once the server listens
+  bool resume_write_failed_ = false;
+  bool waiting_for_port_ = false;  // the port was taken: tried again every kListenRetryInterval
+  Clock::time_point next_listen_try_{};
+  std::vector<std::string> hotkey_warnings_;
+  std::string file_warning_;
+  std::string status_;
+  std::string version_;
+  std::map<ConnectionId, std::string> addresses_;
+  std::map<std::string, int> polls_by_seat_;  // answered since the last summary, by seat text
+  std::optional<Clock::time_point> next_poll_summary_;
 };
 
 }  // namespace server

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 
 #include "gbk_text.h"
 #include "handler_guard.h"
+#include "local_addresses.h"
 #include "pictures.h"
 #include "server/preview_window.h"
 #include "server/tray_icon.h"
@@ -64,8 +66,11 @@ QFrame* LoweredPanel(QWidget* parent) {
 
 }  // namespace
 
-ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
+ServerWindow::ServerWindow(const std::string& version)
+    : settings_file_(ProgramFolder()), session_(*this, *this, *this, ProgramFolder()) {
   CreateControls();
+  session_.SetResumeStore(settings_file_);
+  session_.SetProgramVersion(version);
   Guarded([this] { session_.Start(); });
   silence_timer_.setInterval(kSilenceCheckInterval);
   QObject::connect(&silence_timer_, &QTimer::timeout, this,
@@ -230,6 +235,16 @@ void ServerWindow::SetListenCaption(const std::string& text) {
 
 void ServerWindow::ShowStatus(const std::string& text) {
   status_bar_->showMessage(Shown(text));
+  // The line is longer than the narrow window: all of it on pointing at it.
+  status_bar_->setToolTip(Shown(text));
+}
+
+bool ServerWindow::Confirm(const std::string& question) {
+  QMessageBox box(QMessageBox::Warning, windowTitle(), Shown(question), QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton(QStringLiteral("关闭"), QMessageBox::AcceptRole);
+  box.setDefaultButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 void ServerWindow::ShowListening(bool listening) {
@@ -262,11 +277,21 @@ void ServerWindow::Drop(ConnectionId id) {
   connections_->Drop(id);
 }
 
-platform::HotKeyAtom ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
+std::string ServerWindow::PeerAddress(ConnectionId id) const {
+  return connections_->PeerAddress(id);
+}
+
+std::vector<std::string> ServerWindow::LocalAddresses() const {
+  return platform::LocalIpv4Addresses();
+}
+
+HotKeyRegistration ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
   if (!hotkeys_)
     hotkeys_ = platform::CreateHotKeyRegistrar(
         [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
-  return platform::RegisterShortCut(*hotkeys_, shortcut_text, name);
+  HotKeyRegistration registration;
+  registration.atom = platform::RegisterShortCut(*hotkeys_, shortcut_text, name, &registration.held);
+  return registration;
 }
 
 void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
@@ -285,6 +310,12 @@ void ServerWindow::showEvent(QShowEvent* event) {
 }
 
 void ServerWindow::closeEvent(QCloseEvent* event) {
+  bool may_close = true;
+  Guarded([this, &may_close] { may_close = session_.MayClose(); });
+  if (!may_close) {
+    event->ignore();
+    return;
+  }
   Guarded([this] { session_.Close(); });
   event->accept();
   // The window may be hidden in the tray, where closing it would not end the program by itself.
@@ -320,6 +351,7 @@ void ServerWindow::ShowPreview() {
         session_.core(), session_.on_air(), [this] { return session_.ChosenResultFilePath(); },
         QCoreApplication::applicationDirPath() + "/", this);
     preview_->setWindowTitle(preview_title_);
+    preview_->SetAddressOf([this](ConnectionId id) { return session_.AddressOf(id); });
     // Beside this window, which stays on top, where there is room for it.
     if (frameGeometry().left() > preview_->width() + 16)
       preview_->move(frameGeometry().left() - preview_->width() - 16, y());

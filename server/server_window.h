@@ -35,7 +35,8 @@ class TrayIcon;
 
 class ServerWindow : public QWidget, private ServerView, private ServerSockets, private ServerHotKeys {
  public:
-  ServerWindow();
+  // `version` opens the day's record.
+  explicit ServerWindow(const std::string& version = {});
   ~ServerWindow() override;
 
  protected:
@@ -57,13 +58,16 @@ class ServerWindow : public QWidget, private ServerView, private ServerSockets, 
   void ShowListening(bool listening) override;
   void ShowSeatLines(const std::vector<std::string>& lines) override;
   void ShowResultTable(const std::string& text) override;
+  bool Confirm(const std::string& question) override;
   // ServerSockets
   bool Listen(std::uint16_t port, int backlog) override;
   void StopListening() override;
   void Send(ConnectionId id, std::string_view bytes) override;
   void Drop(ConnectionId id) override;
+  std::string PeerAddress(ConnectionId id) const override;
+  std::vector<std::string> LocalAddresses() const override;
   // ServerHotKeys
-  platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
+  HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
 
   QStatusBar* status_bar_ = nullptr;
@@ -93,6 +97,7 @@ class ServerWindow : public QWidget, private ServerView, private ServerSockets, 
   QTimer silence_timer_;
   bool shown_once_ = false;
   QString preview_title_;
+  ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
   QTimer announce_timer_;

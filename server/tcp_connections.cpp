@@ -1,6 +1,7 @@
 // The server's connections over Qt sockets.
 #include "tcp_connections.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -68,6 +69,17 @@ void TcpConnections::Send(ConnectionId id, std::string_view bytes, std::int64_t 
     if (n > 0) sent = static_cast<std::size_t>(n);
   }
   if (sent < bytes.size()) socket->write(bytes.data() + sent, static_cast<qint64>(bytes.size() - sent));
+}
+
+std::string TcpConnections::PeerAddress(ConnectionId id) const {
+  const auto found = sockets_.find(id);
+  if (found == sockets_.end()) return {};
+  QHostAddress address = found->second->peerAddress();
+  // An IPv4 peer of a dual-stack socket reads as ::ffff:a.b.c.d; the operator knows a.b.c.d.
+  bool is_v4 = false;
+  const quint32 v4 = address.toIPv4Address(&is_v4);
+  if (is_v4) address = QHostAddress(v4);
+  return address.toString().toStdString() + ":" + std::to_string(found->second->peerPort());
 }
 
 void TcpConnections::Drop(ConnectionId id) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "server_core.h"
@@ -40,6 +41,8 @@ class TcpConnections {
   // Closes the connection from this side; no event about it follows.
   void Drop(ConnectionId id);
   bool Has(ConnectionId id) const { return sockets_.contains(id); }
+  // "ADDRESS:PORT" of the peer; empty when the connection is unknown.
+  std::string PeerAddress(ConnectionId id) const;
 
  private:
   void ReadFrom(ConnectionId id);

@@ -172,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 kLine + "1" + kFewerFields + "\n" + kLine + "1" + kNotGbk}),
     CaseName<WarningCase>);
 
+// Two connections on one seat: each row names itself first and the other second, by address
+// where one is known and by connection where not.
+TEST_F(PresenterTest, TwoScreensOnOneSeatAreNamedByTheirAddresses) {
+  // " 号屏登记了两次：本屏 " and "，另一块屏 " and "连接 ", GBK.
+  const std::string twice = "\x20\xba\xc5\xc6\xc1\xb5\xc7\xbc\xc7\xc1\xcb\xc1\xbd\xb4\xce\xa3\xba\xb1\xbe\xc6\xc1\x20";
+  const std::string other = "\xa3\xac\xc1\xed\xd2\xbb\xbf\xe9\xc6\xc1\x20";
+  const std::string connection = "\xc1\xac\xbd\xd3\x20";
+  file_.Write(kThreeLines);
+  Seat('2');  // connection 10
+  Seat('3');  // 11
+  Seat('2');  // 12
+  presenter_.SetAddressOf([](ConnectionId id) { return id == 10 ? std::string("192.168.1.21:50001") : std::string(); });
+  const PreviewPage& page = Refresh();
+  ASSERT_EQ(page.rows.size(), 3u);
+  EXPECT_EQ(page.rows[0].warnings, "2" + twice + "192.168.1.21:50001" + other + connection + "12");
+  EXPECT_EQ(page.rows[1].warnings, "");
+  EXPECT_EQ(page.rows[2].warnings, "2" + twice + connection + "12" + other + "192.168.1.21:50001");
+}
+
 std::string NextUnitName(const PreviewRow& row) {
   return row.next.screen ? row.next.screen->Label(ScoreLabel::kUnitName).caption : "(none)";
 }

@@ -1,6 +1,11 @@
 // The real server program, driven from outside: raw TCP peers on its fixed port, result files
 // beside a copy of the program, and its hotkeys pressed on a private X display. The same tests
 // run against either program, Linux or Windows (program_under_test.h).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -506,6 +511,80 @@ TEST(ServerCommandLine, AnsweredWithoutADisplay) {
       EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }
   }
+}
+
+// The day of the event: a server killed in the middle comes back where it was, with no key pressed.
+TEST_F(ServerProgram, ARestartShowsTheUnitNamesOfTheSecondFileAgainWithNoKeyPressed) {
+  WriteResults("Unit1\tU1\t10\n");
+  WriteResults("Other1\tO1\t30\nOther2\tO2\t40\n", "scoreboard-result2.txt");
+  StartServer();
+  {
+    RawPeer one = Connect();
+    Register(one, "1", {"1"});
+    const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
+    ASSERT_TRUE(testsupport::ClickAt(display_->display(), unit_name.x(), unit_name.y()));
+    const QPoint second_file = InWindow(2 + 111 + 8, 365 + 14 + 8);
+    ASSERT_TRUE(testsupport::ClickAt(display_->display(), second_file.x(), second_file.y()));
+    EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0FOther1,30"));
+  }
+  server_->Stop();
+  ASSERT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+
+  StartServer();
+  RawPeer two = Connect();
+  Register(two, "2", {"2"});
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        two.Send(Msg(kPoll, "2"));
+        return two.Receive(300ms, 100ms) == kPoll + "2\x0FOther2,40";
+      },
+      10s, 0ms));
+}
+
+// A port another program holds is tried again until it is free, with no click.
+TEST_F(ServerProgram, ATakenPortIsTriedAgainUntilItIsFree) {
+  // Close-on-exec: the server started below must not inherit the port it waits for.
+  const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(holder, 0);
+  // Past the earlier tests' connections still waiting on the port; the listen still holds it.
+  const int reuse = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kPort);
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  StartServer();
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(server_->Running());
+  ::close(holder);
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+}
+
+// "退出" with a screen connected asks first, and the screen goes on being served meanwhile;
+// with no screen it closes at once.
+TEST_F(ServerProgram, ClosingWithAScreenConnectedAsksFirst) {
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  EXPECT_TRUE(PressAndPoll(kClearKeys, one, "1", Splash('1')));
+  const QPoint close_button = InWindow(1 + 108 + 32, 328 + 78 + 12);
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), close_button.x(), close_button.y()));
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(server_->Running());
+  one.Send(Msg(kPoll, "1"));
+  EXPECT_EQ(one.Receive(3s, 100ms), Splash('1'));
+  // The question's default answer keeps the server.
+  ASSERT_TRUE(testsupport::PressKeys(display_->display(), "Return"));
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(server_->Running());
+
+  one.Close();
+  std::this_thread::sleep_for(500ms);  // the seat leaves with its connection
+  ASSERT_TRUE(testsupport::ClickAt(display_->display(), close_button.x() + 4, close_button.y() + 2));
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !server_->Running(); }, 10s));
 }
 
 }  // namespace

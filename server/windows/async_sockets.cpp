@@ -127,6 +127,16 @@ void AsyncSockets::SendWaiting(SOCKET socket) {
   }
 }
 
+std::string AsyncSockets::PeerAddress(SOCKET socket) const {
+  if (!connections_.contains(socket)) return {};
+  sockaddr_in peer{};
+  int size = sizeof peer;
+  if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sin_family != AF_INET) return {};
+  char text[INET_ADDRSTRLEN] = {};
+  if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) == nullptr) return {};
+  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
 void AsyncSockets::Drop(SOCKET socket) {
   if (connections_.erase(socket) == 0) return;
   // No event for it reaches the window after this.

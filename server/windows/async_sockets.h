@@ -41,6 +41,8 @@ class AsyncSockets {
   void Send(SOCKET socket, std::string_view bytes, std::size_t max_waiting);
   // Closes the connection from this side; no event about it follows.
   void Drop(SOCKET socket);
+  // "ADDRESS:PORT" of the peer; empty when the socket is unknown.
+  std::string PeerAddress(SOCKET socket) const;
   bool Has(SOCKET socket) const { return connections_.contains(socket); }
 
  private:

@@ -34,6 +34,10 @@ class PreviewWindow {
 
   // Shows the window in front, refreshed, and refreshes it every half second while it shows.
   void Show();
+  // Names the screens' connections by their addresses.
+  void SetAddressOf(std::function<std::string(ConnectionId)> address_of) {
+    presenter_.SetAddressOf(std::move(address_of));
+  }
   // Reads the file again if it changed and redraws what changed.
   void Refresh();
 

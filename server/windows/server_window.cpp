@@ -3,10 +3,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 
 #include "handler_guard.h"
+#include "local_addresses.h"
 #include "tray_pictures.h"
 #include "window_settings.h"
 
@@ -34,10 +36,14 @@ enum Control : int {
   kPreviewButton,
 };
 
+// The layout in pixels at 96 DPI, scaled to the screen's DPI; rows of text grow to the font's own
+// height, so that no line is cut whatever font the system puts in the place of SimSun.
 constexpr int kClientWidth = 182;
 // The row that the preview button adds below the other controls.
 constexpr int kPreviewRow = 26;
-constexpr int kClientHeight = 455 + kPreviewRow;
+constexpr int kBodyHeight = 436 + kPreviewRow;
+constexpr int kStatusHeight = 19;
+constexpr int kListItemHeight = 12;
 
 // The one caption that is no stored text, in UTF-16 as the Linux window keeps it: in GBK it would
 // carry the close button's caption in plain bytes.
@@ -58,7 +64,9 @@ HINSTANCE ThisProgram() {
 
 }  // namespace
 
-ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
+ServerWindow::ServerWindow(const std::string& version)
+    : settings_file_(ProgramFolder()), session_(*this, *this, *this, ProgramFolder()) {
+  MeasureFont();
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = &WindowProc;
@@ -72,12 +80,14 @@ ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
   // Fixed single border, system menu and minimise button only, always on top.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   const DWORD ex_style = WS_EX_TOPMOST;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
+  RECT frame{0, 0, Scaled(kClientWidth), Scaled(kBodyHeight) + status_height_};
   AdjustWindowRectEx(&frame, style, FALSE, ex_style);
   window_ = CreateWindowExA(ex_style, kWindowClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             ThisProgram(), this);
   CreateControls();
+  session_.SetResumeStore(settings_file_);
+  session_.SetProgramVersion(version);
   Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
@@ -96,21 +106,44 @@ ServerWindow::~ServerWindow() {
   if (font_ != nullptr) DeleteObject(font_);
 }
 
+void ServerWindow::MeasureFont() {
+  HDC screen = GetDC(nullptr);
+  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+  if (dpi_ <= 0) dpi_ = 96;
+  font_ = CreateFontA(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kWindowFontFace);
+  const HGDIOBJ was = SelectObject(screen, font_);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(screen, &metrics);
+  SelectObject(screen, was);
+  ReleaseDC(nullptr, screen);
+  const int text_height = metrics.tmHeight + metrics.tmExternalLeading;
+  item_height_ = std::max(Scaled(kListItemHeight), text_height + 1);
+  status_height_ = std::max(Scaled(kStatusHeight), text_height + Scaled(6));
+}
+
+int ServerWindow::Scaled(int pixels) const {
+  return MulDiv(pixels, dpi_, 96);
+}
+
 void ServerWindow::CreateControls() {
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-  font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kWindowFontFace);
-  const auto child = [this](DWORD ex_style, const char* window_class, DWORD style, int x, int y, int width,
+  const auto place = [this](DWORD ex_style, const char* window_class, DWORD style, int x, int y, int width,
                             int height, int id) {
     HWND control = CreateWindowExA(ex_style, window_class, "", WS_CHILD | style, x, y, width, height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisProgram(), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
   };
+  // Placed at 96 DPI's pixels, scaled.
+  const auto child = [this, &place](DWORD ex_style, const char* window_class, DWORD style, int x, int y,
+                                    int width, int height, int id) {
+    return place(ex_style, window_class, style, Scaled(x), Scaled(y), Scaled(width), Scaled(height), id);
+  };
 
-  status_bar_ = child(0, STATUSCLASSNAMEA, WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
-                      436 + kPreviewRow, 182, 19, 0);
+  status_bar_ = place(0, STATUSCLASSNAMEA, WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
+                      Scaled(kBodyHeight), Scaled(kClientWidth), status_height_, 0);
   SendMessageA(status_bar_, SB_SIMPLE, TRUE, 0);
 
   // Kept here and never seen, as in the Linux window, where the list covers it.
@@ -123,10 +156,11 @@ void ServerWindow::CreateControls() {
   screens_list_ =
       child(WS_EX_CLIENTEDGE, "LISTBOX", WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 1, 23,
             180, 305, kScreensList);
-  SendMessageA(screens_list_, LB_SETITEMHEIGHT, 0, 12);
+  SendMessageA(screens_list_, LB_SETITEMHEIGHT, 0, item_height_);
 
   text_choice_group_ = child(0, "BUTTON", WS_VISIBLE | BS_GROUPBOX, 2, 329, 178, 36, 0);
-  unit_name_radio_ = child(0, "BUTTON", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 5, 343, 48,
+  // Clear of the group's left edge, which would cut its circle.
+  unit_name_radio_ = child(0, "BUTTON", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 9, 343, 46,
                            17, kUnitNameRadio);
   short_name_radio_ = child(0, "BUTTON", WS_VISIBLE | BS_AUTORADIOBUTTON, 59, 343, 48, 17, kShortNameRadio);
   // As wide as in the Linux window, past the group's edge.
@@ -200,6 +234,13 @@ void ServerWindow::ShowStatus(const std::string& text) {
   SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+bool ServerWindow::Confirm(const std::string& question) {
+  char title[256] = {};
+  GetWindowTextA(window_, title, sizeof title);
+  // The window stays on top: the question must come up in front of it.
+  return MessageBoxA(window_, question.c_str(), title, MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+}
+
 void ServerWindow::ShowListening(bool listening) {
   tray_->SetAnimate(listening);
   if (!listening) tray_->SetIconIndex(1);
@@ -238,11 +279,21 @@ void ServerWindow::Drop(ConnectionId id) {
   sockets_->Drop(static_cast<SOCKET>(static_cast<std::uint32_t>(id)));
 }
 
-platform::HotKeyAtom ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
+std::string ServerWindow::PeerAddress(ConnectionId id) const {
+  return sockets_->PeerAddress(static_cast<SOCKET>(static_cast<std::uint32_t>(id)));
+}
+
+std::vector<std::string> ServerWindow::LocalAddresses() const {
+  return platform::LocalIpv4Addresses();
+}
+
+HotKeyRegistration ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
   if (!hotkeys_)
     hotkeys_ = platform::CreateHotKeyRegistrar(
         [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
-  return platform::RegisterShortCut(*hotkeys_, shortcut_text, name);
+  HotKeyRegistration registration;
+  registration.atom = platform::RegisterShortCut(*hotkeys_, shortcut_text, name, &registration.held);
+  return registration;
 }
 
 void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
@@ -265,6 +316,9 @@ void ServerWindow::Show(int show_command) {
 }
 
 void ServerWindow::Close() {
+  bool may_close = true;
+  Guarded([this, &may_close] { may_close = session_.MayClose(); });
+  if (!may_close) return;
   Guarded([this] { session_.Close(); });
   // Hidden in the tray or not, closing the window ends the program.
   PostQuitMessage(0);
@@ -283,6 +337,7 @@ void ServerWindow::ShowPreview() {
     preview_ = std::make_unique<PreviewWindow>(
         window_, preview_title_, session_.core(), session_.on_air(),
         [this] { return session_.ChosenResultFilePath(); }, session_.program_folder());
+    preview_->SetAddressOf([this](ConnectionId id) { return session_.AddressOf(id); });
   }
   preview_->Show();
 }
@@ -393,9 +448,9 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // lowered panel of the choices and buttons.
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      RECT body{0, 0, 182, 436 + kPreviewRow};
+      RECT body{0, 0, Scaled(kClientWidth), Scaled(kBodyHeight)};
       DrawEdge(dc, &body, BDR_RAISEDINNER, BF_RECT);
-      RECT controls{1, 328, 181, 435 + kPreviewRow};
+      RECT controls{Scaled(1), Scaled(328), Scaled(181), Scaled(kBodyHeight - 1)};
       DrawEdge(dc, &controls, BDR_SUNKENOUTER, BF_RECT);
       EndPaint(window_, &paint);
       return 0;

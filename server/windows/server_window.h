@@ -22,7 +22,8 @@ namespace server {
 
 class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys {
  public:
-  ServerWindow();
+  // `version` opens the day's record.
+  explicit ServerWindow(const std::string& version = {});
   ~ServerWindow();
   ServerWindow(const ServerWindow&) = delete;
   ServerWindow& operator=(const ServerWindow&) = delete;
@@ -35,6 +36,9 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
+  // The screen's DPI and the window font's own height, before anything is placed.
+  void MeasureFont();
+  int Scaled(int pixels) const;
   void CreateControls();
   void OnCommand(int control, int notification);
   void OnTrayEvent(LPARAM mouse_message);
@@ -52,17 +56,23 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   void ShowListening(bool listening) override;
   void ShowSeatLines(const std::vector<std::string>& lines) override;
   void ShowResultTable(const std::string& text) override;
+  bool Confirm(const std::string& question) override;
   // ServerSockets
   bool Listen(std::uint16_t port, int backlog) override;
   void StopListening() override;
   void Send(ConnectionId id, std::string_view bytes) override;
   void Drop(ConnectionId id) override;
+  std::string PeerAddress(ConnectionId id) const override;
+  std::vector<std::string> LocalAddresses() const override;
   // ServerHotKeys
-  platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
+  HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
+  int dpi_ = 96;
+  int item_height_ = 12;
+  int status_height_ = 19;
   HWND status_bar_ = nullptr;
   HWND result_table_view_ = nullptr;
   HWND screens_title_ = nullptr;
@@ -83,6 +93,7 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
 
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   std::string preview_title_;
+  ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
   std::unique_ptr<PreviewWindow> preview_;  // reads the session: goes first

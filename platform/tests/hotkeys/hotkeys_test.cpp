@@ -85,17 +85,19 @@ TEST_F(HotKeys, CapsLockAndNumLockNeverStopAHotkey) {
   EXPECT_EQ(other_.ModifierState() & (kLockMask | kMod2Mask), 0u);
 }
 
-TEST_F(HotKeys, UnregisteredOrTakenCombinationsNeverArrive) {
+TEST_F(HotKeys, UnregisteredOrTakenCombinationsNeverArriveAndATakenOneIsReported) {
   const platform::HotKeyAtom kept = platform::AddHotKeyAtom("TestKeptKey");
   const platform::HotKeyAtom dropped = platform::AddHotKeyAtom("TestDroppedKey");
   const platform::HotKeyAtom taken = platform::AddHotKeyAtom("TestTakenKey");
-  registrar_->Register(kept, kModControl | kModAlt, 'K');
-  registrar_->Register(dropped, kModControl | kModAlt, 'D');
+  EXPECT_TRUE(registrar_->Register(kept, kModControl | kModAlt, 'K'));
+  EXPECT_TRUE(registrar_->Register(dropped, kModControl | kModAlt, 'D'));
   registrar_->Unregister(dropped);
 
   OtherClient holder(g_display);
   ASSERT_TRUE(holder.Grab('t', kControlMask | kMod1Mask));
-  registrar_->Register(taken, kModControl | kModAlt, 'T');  // fails, and says nothing
+  EXPECT_FALSE(registrar_->Register(taken, kModControl | kModAlt, 'T'));
+  // The same combination twice on one registrar: refused as well.
+  EXPECT_FALSE(registrar_->Register(platform::AddHotKeyAtom("TestTwiceKey"), kModControl | kModAlt, 'K'));
 
   other_.Press({kControlL, kAltL, 'd'});
   other_.Press({kControlL, kAltL, 't'});
