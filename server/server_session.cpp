@@ -30,20 +30,23 @@ void ServerSession::Start() {
       .second_file_choice = Plain(server_texts::kSecondFileChoice),
       .listen_button = Plain(server_texts::kListenButtonFirstCaption),
       .close_button = Plain(server_texts::kCloseButtonCaption),
-      .preview_button = Plain(server_texts::kPreviewButtonCaption),
-      .preview_window_title = Plain(server_texts::kPreviewWindowTitle),
+      .control_room_button = Plain(server_texts::kControlRoomButtonCaption),
+      .control_room_window_title = Plain(server_texts::kControlRoomWindowTitle),
   });
   port_ = ServerPort();
   splash_atom_ =
       hotkeys_.RegisterHotKey(Plain(server_texts::kSplashHotKeyShortCut), Plain(server_texts::kSplashHotKeyName));
   results_atom_ = hotkeys_.RegisterHotKey(Plain(server_texts::kResultsHotKeyShortCut),
                                           Plain(server_texts::kResultsHotKeyName));
+  identify_atom_ = hotkeys_.RegisterHotKey(Plain(server_texts::kIdentifyHotKeyShortCut),
+                                           Plain(server_texts::kIdentifyHotKeyName));
 }
 
 void ServerSession::End() {
   if (splash_atom_ != 0) hotkeys_.UnregisterHotKey(splash_atom_);
   if (results_atom_ != 0) hotkeys_.UnregisterHotKey(results_atom_);
-  splash_atom_ = results_atom_ = 0;
+  if (identify_atom_ != 0) hotkeys_.UnregisterHotKey(identify_atom_);
+  splash_atom_ = results_atom_ = identify_atom_ = 0;
 }
 
 void ServerSession::FirstShown() {
@@ -67,6 +70,7 @@ void ServerSession::StartListening() {
 }
 
 void ServerSession::StopListening() {
+  drop_reason_ = DropReason::kStopped;
   sockets_.StopListening();
   listening_ = false;
   Apply(core_.Stop());
@@ -78,6 +82,7 @@ void ServerSession::StopListening() {
 
 void ServerSession::Close() {
   if (!listening_) return;
+  drop_reason_ = DropReason::kStopped;
   sockets_.StopListening();
   listening_ = false;
   Apply(core_.Stop());
@@ -94,6 +99,7 @@ void ServerSession::HotKeyPressed(platform::HotKeyAtom atom) {
                        ReadChosenResultFile(program_folder_, file_choice_ == ResultFileChoice::First)));
     view_.ShowResultTable(ResultTableExcerpt(core_.result_table().text()));
   }
+  if (identify_atom_ != 0 && atom == identify_atom_) IdentifyPressed();
 }
 
 std::string ServerSession::ChosenResultFilePath() const {
@@ -116,28 +122,46 @@ void ServerSession::SeatListDoubleClicked() {
 }
 
 void ServerSession::SilenceTimerFired() {
-  Apply(core_.Tick(clock_()));
+  const Clock::time_point now = clock_();
+  drop_reason_ = DropReason::kSilent;
+  Apply(core_.Tick(now));
+  const auto before = NoticeTexts();
+  if (notices_.Expire(now)) {
+    log_->Write("辨认结束，各显示屏恢复正常内容");
+    NoticesChanged(before);
+  }
 }
 
 void ServerSession::Accepted(ConnectionId id) {
   // An id is reused only after its connection is gone: the new one has shown nothing yet.
   on_air_.Forget(id);
-  Apply(core_.Connected(id, clock_()));
+  const Clock::time_point now = clock_();
+  health_.Connected(id, now, facts_->PeerAddress(id));
+  Apply(core_.Connected(id, now));
 }
 
 void ServerSession::Received(ConnectionId id, std::string_view bytes) {
-  Apply(core_.Received(id, bytes, clock_()));
+  const Clock::time_point now = clock_();
+  Effects effects = core_.Received(id, bytes, now);
+  const bool polled = core_.LastPoll(id) == now;
+  health_.Heard(id, now, polled);
+  if (polled) polled_ = id;
+  Apply(std::move(effects));
+  polled_.reset();
 }
 
 void ServerSession::PeerClosed(ConnectionId id) {
+  drop_reason_ = DropReason::kClosedByScreen;
   Apply(core_.Closed(id));
 }
 
 void ServerSession::Failed(ConnectionId id) {
+  drop_reason_ = DropReason::kFailed;
   Apply(core_.Failed(id));
 }
 
-void ServerSession::Apply(const Effects& effects) {
+void ServerSession::Apply(Effects effects) {
+  OverlayNotices(effects);
   on_air_.Record(effects);
   bool seats_changed = false;
   for (const Effect& effect : effects) {
@@ -159,6 +183,7 @@ void ServerSession::Apply(const Effects& effects) {
       if (effect.kind != Effect::Kind::SeatsChanged) observer->ScreenMayHaveChanged(effect.connection);
     if (seats_changed) observer->SeatsChanged();
   }
+  CheckHealth();
 }
 
 }  // namespace server

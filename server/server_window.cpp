@@ -198,9 +198,9 @@ void ServerWindow::SetCaptions(const ServerCaptions& captions) {
   second_file_radio_->setText(Shown(captions.second_file_choice));
   listen_button_->setText(Shown(captions.listen_button));
   close_button_->setText(Shown(captions.close_button));
-  preview_button_->setText(Shown(captions.preview_button));
+  preview_button_->setText(Shown(captions.control_room_button));
   preview_action_->setText(preview_button_->text());
-  preview_title_ = Shown(captions.preview_window_title);
+  preview_title_ = Shown(captions.control_room_window_title);
 }
 
 void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {

@@ -24,7 +24,7 @@ using testsupport::RawPeer;
 namespace bytes = testsupport::bytes;
 
 constexpr std::uint16_t kPort = 6688;
-constexpr const char* kPreviewTitle = "显示屏预览";
+constexpr const char* kPreviewTitle = "显示屏总控";
 
 // Pixels of the preview's "nothing shown yet" tiles.
 int PlaceholderPixels(const QImage& shot, const QRect& area) {

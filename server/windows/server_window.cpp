@@ -171,10 +171,10 @@ void ServerWindow::SetCaptions(const ServerCaptions& captions) {
   set(second_file_radio_, captions.second_file_choice);
   set(listen_button_, captions.listen_button);
   set(close_button_, captions.close_button);
-  set(preview_button_, captions.preview_button);
+  set(preview_button_, captions.control_room_button);
   ModifyMenuA(tray_menu_, kPreviewMenuItem, MF_BYCOMMAND | MF_STRING, kPreviewMenuItem,
-              captions.preview_button.c_str());
-  preview_title_ = captions.preview_window_title;
+              captions.control_room_button.c_str());
+  preview_title_ = captions.control_room_window_title;
 }
 
 void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
