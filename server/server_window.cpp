@@ -22,7 +22,7 @@
 #include "gbk_text.h"
 #include "handler_guard.h"
 #include "pictures.h"
-#include "server/preview_window.h"
+#include "server/control_room_window.h"
 #include "server/tray_icon.h"
 #include "window_settings.h"
 
@@ -66,6 +66,7 @@ QFrame* LoweredPanel(QWidget* parent) {
 
 ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
   CreateControls();
+  session_.SetConnectionFacts(*this);
   Guarded([this] { session_.Start(); });
   silence_timer_.setInterval(kSilenceCheckInterval);
   QObject::connect(&silence_timer_, &QTimer::timeout, this,
@@ -267,6 +268,18 @@ void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
   if (hotkeys_) hotkeys_->Unregister(atom);
 }
 
+std::string ServerWindow::PeerAddress(ConnectionId id) const {
+  return connections_->PeerAddress(id);
+}
+
+std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {
+  return connections_->RoundTrip(id);
+}
+
+std::size_t ServerWindow::BytesWaiting(ConnectionId id) const {
+  return connections_->BytesWaiting(id);
+}
+
 void ServerWindow::showEvent(QShowEvent* event) {
   if (!shown_once_) {
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
@@ -310,9 +323,7 @@ bool ServerWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
-    preview_ = new PreviewWindow(
-        session_.core(), session_.on_air(), [this] { return session_.ChosenResultFilePath(); },
-        QCoreApplication::applicationDirPath() + "/", this);
+    preview_ = new ControlRoomWindow(session_, QCoreApplication::applicationDirPath() + "/", this);
     preview_->setWindowTitle(preview_title_);
     // Beside this window, which stays on top, where there is room for it.
     if (frameGeometry().left() > preview_->width() + 16)

@@ -1,12 +1,14 @@
 // The server's connections over Qt sockets.
 #include "tcp_connections.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "tcp_keepalive.h"
+#include "tcp_line.h"
 
 namespace server {
 
@@ -78,6 +80,29 @@ void TcpConnections::Drop(ConnectionId id) {
   socket->disconnect(parent_);
   socket->abort();
   socket->deleteLater();
+}
+
+std::string TcpConnections::PeerAddress(ConnectionId id) const {
+  const auto found = sockets_.find(id);
+  if (found == sockets_.end()) return {};
+  QHostAddress address = found->second->peerAddress();
+  // A peer on an IPv4 address reached through a dual-stack socket reads as its IPv4 form.
+  bool is_v4 = false;
+  const quint32 v4 = address.toIPv4Address(&is_v4);
+  if (is_v4) address = QHostAddress(v4);
+  return address.toString().toStdString() + ":" + std::to_string(found->second->peerPort());
+}
+
+std::optional<std::chrono::microseconds> TcpConnections::RoundTrip(ConnectionId id) const {
+  if (!Has(id)) return std::nullopt;
+  return platform::ReadTcpLine(id).round_trip;
+}
+
+std::size_t TcpConnections::BytesWaiting(ConnectionId id) const {
+  const auto found = sockets_.find(id);
+  if (found == sockets_.end()) return 0;
+  return static_cast<std::size_t>(found->second->bytesToWrite()) +
+         platform::ReadTcpLine(id).unacknowledged.value_or(0);
 }
 
 }  // namespace server
