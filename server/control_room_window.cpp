@@ -22,6 +22,8 @@ namespace {
 
 // The log shows its twenty lines without scrolling.
 constexpr int kLogHeight = 20 * 15 + 8;
+// Three seats in view above the log, on a 1080-line screen with its frame.
+constexpr int kControlRoomOpeningHeight = 940;
 
 QColor Colour(PreviewColour colour) {
   return QColor(colour.red, colour.green, colour.blue);
@@ -99,7 +101,7 @@ ControlRoomWindow::ControlRoomWindow(ServerSession& session, QString pictures_fo
   log_->setLineWrapMode(QPlainTextEdit::NoWrap);
   log_->setFixedHeight(kLogHeight);
   outer->addWidget(log_);
-  resize(kPreviewOpeningWidth + 240, kPreviewOpeningHeight + kLogHeight + 200);
+  resize(kPreviewOpeningWidth, kControlRoomOpeningHeight);
 
   refresh_timer_.setInterval(kPreviewRefreshInterval);
   QObject::connect(&refresh_timer_, &QTimer::timeout, this, [this] { Refresh(); });
