@@ -130,7 +130,7 @@ std::string ControlRoomPresenter::HealthText(const SeatHealthEntry& entry, Clock
                                       : w.no_interval);
   const ConnectionFacts& facts = session_.connection_facts();
   const auto round_trip = facts.RoundTrip(entry.connection);
-  text += "  " + (round_trip ? w.round_trip + Decimal(round_trip->count() / 1000.0, 2) + w.milliseconds
+  text += "  " + (round_trip ? w.round_trip + Decimal(std::chrono::duration<double, std::milli>(*round_trip).count(), 2) + w.milliseconds
                              : w.no_round_trip);
   text += "  " + w.waiting + std::to_string(facts.BytesWaiting(entry.connection)) + w.bytes;
   text += "  " + (entry.condition == SeatCondition::kSilent ? w.silent : w.live);

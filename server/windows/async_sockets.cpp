@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include "tcp_keepalive.h"
+#include "tcp_line.h"
 
 namespace server {
 
@@ -135,6 +136,30 @@ void AsyncSockets::Drop(SOCKET socket) {
   const linger abort{1, 0};
   setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
   closesocket(socket);
+}
+
+std::string AsyncSockets::PeerAddress(SOCKET socket) const {
+  if (!Has(socket)) return {};
+  sockaddr_storage address{};
+  int size = sizeof address;
+  if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return {};
+  char text[64] = {};
+  DWORD length = sizeof text;
+  if (WSAAddressToStringA(reinterpret_cast<sockaddr*>(&address), static_cast<DWORD>(size), nullptr, text, &length) !=
+      0)
+    return {};
+  return text;  // "address:port", as Winsock writes it
+}
+
+std::optional<std::chrono::microseconds> AsyncSockets::RoundTrip(SOCKET socket) const {
+  if (!Has(socket)) return std::nullopt;
+  return platform::ReadTcpLine(static_cast<std::intptr_t>(socket)).round_trip;
+}
+
+std::size_t AsyncSockets::BytesWaiting(SOCKET socket) const {
+  const auto found = connections_.find(socket);
+  if (found == connections_.end()) return 0;
+  return found->second.size() + platform::ReadTcpLine(static_cast<std::intptr_t>(socket)).unacknowledged.value_or(0);
 }
 
 }  // namespace server

@@ -6,9 +6,11 @@
 
 #include <winsock2.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,12 @@ class AsyncSockets {
   // Closes the connection from this side; no event about it follows.
   void Drop(SOCKET socket);
   bool Has(SOCKET socket) const { return connections_.contains(socket); }
+
+  // For the control room: "address:port" of the peer (empty when gone), the round trip where
+  // the system measures it, and the bytes waiting here and in the system to reach the peer.
+  std::string PeerAddress(SOCKET socket) const;
+  std::optional<std::chrono::microseconds> RoundTrip(SOCKET socket) const;
+  std::size_t BytesWaiting(SOCKET socket) const;
 
  private:
   void AcceptWaiting();

@@ -1,8 +1,7 @@
-// The operator's preview on Windows: one row per registered seat, in seat order, with a small
-// picture of what its screen shows now and of what the results hotkey would make it show, its
-// connection, and the warnings about its line of the result file. It only looks: opening,
-// refreshing and closing it changes nothing that the screens get. What it says comes from
-// PreviewPresenter.
+// The operator's control room on Windows: the identify and message controls in a band on top,
+// then every seat's health, the preview of every screen (what it shows now and what the results
+// hotkey would make it show, with the warnings about its line) and the last lines of the server's
+// log, painted and scrolled below the band. What it says and does is ControlRoomPresenter's.
 #pragma once
 
 #include <windows.h>
@@ -12,25 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "control_room_presenter.h"
 #include "dib_picture.h"
-#include "on_air.h"
-#include "preview_presenter.h"
 #include "result_file_watch.h"
 #include "screen_layers_gdi.h"
-#include "server_core.h"
 
 namespace server {
 
-class PreviewWindow {
+class ControlRoomWindow {
  public:
-  // `chosen_file` names the result file that the loading hotkey would read now; `pictures_folder`
-  // (system code page, ending in a backslash) may hold picture files that replace the built-in
-  // ones. The window belongs to `owner` and is titled `title` (GBK).
-  PreviewWindow(HWND owner, const std::string& title, const ServerCore& core, const OnAirLog& on_air,
-                std::function<std::string()> chosen_file, std::string pictures_folder);
-  ~PreviewWindow();
-  PreviewWindow(const PreviewWindow&) = delete;
-  PreviewWindow& operator=(const PreviewWindow&) = delete;
+  // `pictures_folder` (system code page, ending in a backslash) may hold picture files that
+  // replace the built-in ones. The window belongs to `owner` and is titled `title` (GBK).
+  ControlRoomWindow(HWND owner, const std::string& title, ServerSession& session, std::string pictures_folder);
+  ~ControlRoomWindow();
+  ControlRoomWindow(const ControlRoomWindow&) = delete;
+  ControlRoomWindow& operator=(const ControlRoomWindow&) = delete;
 
   // Shows the window in front, refreshed, and refreshes it every half second while it shows.
   void Show();
@@ -48,17 +43,27 @@ class PreviewWindow {
     Tile next;
     std::wstring warnings;
   };
+  struct ColouredLine {
+    std::wstring text;
+    COLORREF colour = 0;
+  };
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Hide();
+  void MakeControls();
+  void Command(int id, int notification);
+  std::string TypedMessage() const;
+  // Where the preview's rows begin in the content, below the health and the notices.
+  int RowsTop() const;
+  int LogTop() const;
+  int ContentHeight() const;
   void Paint(HDC dc, const RECT& area);
   void PaintRow(HDC dc, const Row& row, int top);
   void PaintTile(HDC dc, const Tile& tile, int left, int top);
-  void ShowRow(std::size_t index, const PreviewRow& shown);
+  bool ShowRow(std::size_t index, const PreviewRow& shown);
   bool ShowTile(Tile& tile, const PreviewTile& shown);
   int RowTop(std::size_t index) const;
-  void InvalidateContent(int left, int top, int width, int height);
   void UpdateScrollRange();
   void ScrollTo(int position);
 
@@ -69,10 +74,18 @@ class PreviewWindow {
   std::string pictures_folder_;
   std::optional<win::ScreenLayers> pictures_;
   ResultFileWatch watch_;
-  PreviewPresenter presenter_;
+  ControlRoomPresenter presenter_;
   std::vector<std::wstring> headings_;  // left to right
   std::wstring no_screens_;
+  std::wstring health_heading_;
+  std::wstring log_heading_;
+  HWND message_ = nullptr;
+  HWND target_ = nullptr;
   std::vector<Row> rows_;
+  std::vector<ColouredLine> health_;  // the seats, then the unregistered count
+  std::vector<std::wstring> notices_;
+  std::wstring refusal_;
+  std::vector<std::wstring> log_;
   int scroll_ = 0;  // how far the content is scrolled up
 };
 

@@ -77,6 +77,7 @@ ServerWindow::ServerWindow() : session_(*this, *this, *this, ProgramFolder()) {
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             ThisProgram(), this);
   CreateControls();
+  session_.SetConnectionFacts(*this);
   Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
@@ -276,11 +277,21 @@ std::string ServerWindow::ProgramFolder() {
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
-    preview_ = std::make_unique<PreviewWindow>(
-        window_, preview_title_, session_.core(), session_.on_air(),
-        [this] { return session_.ChosenResultFilePath(); }, session_.program_folder());
+    preview_ = std::make_unique<ControlRoomWindow>(window_, preview_title_, session_, session_.program_folder());
   }
   preview_->Show();
+}
+
+std::string ServerWindow::PeerAddress(ConnectionId id) const {
+  return sockets_->PeerAddress(static_cast<SOCKET>(id));
+}
+
+std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {
+  return sockets_->RoundTrip(static_cast<SOCKET>(id));
+}
+
+std::size_t ServerWindow::BytesWaiting(ConnectionId id) const {
+  return sockets_->BytesWaiting(static_cast<SOCKET>(id));
 }
 
 void ServerWindow::RestoreFromTray() {

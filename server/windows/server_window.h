@@ -13,13 +13,13 @@
 
 #include "async_sockets.h"
 #include "hotkeys.h"
-#include "server/windows/preview_window.h"
+#include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
 #include "server_session.h"
 
 namespace server {
 
-class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys {
+class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys, private ConnectionFacts {
  public:
   ServerWindow();
   ~ServerWindow();
@@ -59,6 +59,10 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   // ServerHotKeys
   platform::HotKeyAtom RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
+  // ConnectionFacts
+  std::string PeerAddress(ConnectionId id) const override;
+  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override;
+  std::size_t BytesWaiting(ConnectionId id) const override;
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
@@ -83,7 +87,7 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   std::string preview_title_;
   ServerSession session_;
-  std::unique_ptr<PreviewWindow> preview_;  // reads the session: goes first
+  std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
 };
 
 }  // namespace server
