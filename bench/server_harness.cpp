@@ -80,6 +80,9 @@ std::string SplashKeys() {
 std::string ResultKeys() {
   return XdotoolKeys(Plain(server_texts::kResultsHotKeyShortCut));
 }
+std::string IdentifyKeys() {
+  return XdotoolKeys(Plain(server_texts::kIdentifyHotKeyShortCut));
+}
 
 std::string ResultFileText(int lines) {
   std::string text;
