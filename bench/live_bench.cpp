@@ -282,10 +282,12 @@ std::optional<std::vector<double>> MeasurePresses(Hall& hall, int presses) {
 }
 
 // From results on every screen, presses the identify hotkey: each screen turns to its number, a
-// score alone, and back to its results when identify ends. The slowest screen of each press.
+// score alone, and back to its results when identify ends. The slowest screen of each press. The
+// first press pays once for preparing the score-alone background at the screen's size, as the
+// first results do; it is not counted.
 std::optional<std::vector<double>> MeasureIdentify(Hall& hall, int presses) {
   std::vector<double> slowest;
-  for (int k = 0; k < presses; ++k) {
+  for (int k = 0; k <= presses; ++k) {
     const auto pressed = hall.Press(bench::IdentifyKeys());
     if (!pressed) return std::nullopt;
     const auto ms = hall.WaitAll(View::ScoreAlone, *pressed, 10s);
@@ -293,7 +295,8 @@ std::optional<std::vector<double>> MeasureIdentify(Hall& hall, int presses) {
       std::fprintf(stderr, "bench_live: identify %d did not reach every screen\n", k);
       return std::nullopt;
     }
-    slowest.push_back(Slowest(*ms));
+    std::fprintf(stderr, "bench_live: identify %d: slowest screen %.1f ms\n", k, Slowest(*ms));
+    if (k > 0) slowest.push_back(Slowest(*ms));
     if (!hall.WaitAll(View::UnitAndScore, Clock::now(), 10s)) {
       std::fprintf(stderr, "bench_live: identify %d: not every screen came back to its results\n", k);
       return std::nullopt;
