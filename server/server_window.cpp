@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "gbk_text.h"
 #include "handler_guard.h"
 #include "pictures.h"
@@ -326,8 +328,13 @@ void ServerWindow::ShowPreview() {
     preview_ = new ControlRoomWindow(session_, QCoreApplication::applicationDirPath() + "/", this);
     preview_->setWindowTitle(preview_title_);
     // Beside this window, which stays on top, where there is room for it.
+    // It is taller than this window: raised as far as needed to show whole.
+    int top = y();
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+      top = std::max(desktop->availableGeometry().top(),
+                     std::min(top, desktop->availableGeometry().bottom() - preview_->height() - 40));
     if (frameGeometry().left() > preview_->width() + 16)
-      preview_->move(frameGeometry().left() - preview_->width() - 16, y());
+      preview_->move(frameGeometry().left() - preview_->width() - 16, top);
   }
   preview_->show();
   preview_->raise();
