@@ -116,11 +116,11 @@ const char* DropReasonText(DropReason reason) {
     case DropReason::kFailed:
       return "连接出错";
     case DropReason::kLeft:
-      return "显示屏退出了座位";
+      return "显示屏离开了座位";
     case DropReason::kClosedByServer:
       return "服务端断开";
     case DropReason::kStopped:
-      return "服务停止监听";
+      return "服务端不再监听";
   }
   return "";
 }
