@@ -15,6 +15,7 @@ struct Words {
   std::string connected_since = Utf8ToGbk("连接于 ");
   std::string last_message = Utf8ToGbk("上次消息 ");
   std::string seconds_ago = Utf8ToGbk(" 秒前");
+  std::string just_now = Utf8ToGbk("刚刚有消息");
   std::string poll_interval = Utf8ToGbk("轮询间隔 ");
   std::string seconds = Utf8ToGbk(" 秒");
   std::string no_interval = Utf8ToGbk("轮询间隔 —");
@@ -125,12 +126,20 @@ std::string ControlRoomPresenter::HealthText(const SeatHealthEntry& entry, Clock
   if (entry.condition == SeatCondition::kDropped)
     return text + "  " + w.dropped_at + when(entry.dropped_at) + w.colon + Utf8ToGbk(DropReasonText(entry.reason));
   text += "  " + w.connected_since + when(entry.connected_since);
-  text += "  " + w.last_message + Decimal(Seconds(entry.since_last_message), 1) + w.seconds_ago;
-  text += "  " + (entry.poll_interval ? w.poll_interval + Decimal(Seconds(*entry.poll_interval), 2) + w.seconds
+  // Whole seconds and one decimal: a healthy screen's line stays still from refresh to refresh,
+  // and a still line costs the window nothing to show again.
+  text += "  " + (entry.since_last_message < std::chrono::seconds(1)
+                      ? w.just_now
+                      : w.last_message +
+                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(entry.since_last_message).count()) +
+                            w.seconds_ago);
+  text += "  " + (entry.poll_interval ? w.poll_interval + Decimal(Seconds(*entry.poll_interval), 1) + w.seconds
                                       : w.no_interval);
   const ConnectionFacts& facts = session_.connection_facts();
   const auto round_trip = facts.RoundTrip(entry.connection);
-  text += "  " + (round_trip ? w.round_trip + Decimal(std::chrono::duration<double, std::milli>(*round_trip).count(), 2) + w.milliseconds
+  text += "  " + (round_trip ? w.round_trip +
+                                   Decimal(std::chrono::duration<double, std::milli>(*round_trip).count(), 1) +
+                                   w.milliseconds
                              : w.no_round_trip);
   text += "  " + w.waiting + std::to_string(facts.BytesWaiting(entry.connection)) + w.bytes;
   text += "  " + (entry.condition == SeatCondition::kSilent ? w.silent : w.live);

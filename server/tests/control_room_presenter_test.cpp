@@ -45,7 +45,7 @@ class Quiet : public ServerView, public ServerSockets, public ServerHotKeys, pub
   void UnregisterHotKey(platform::HotKeyAtom) override {}
   std::string PeerAddress(ConnectionId id) const override { return "10.0.0." + std::to_string(id) + ":5000"; }
   std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override {
-    if (id == 7) return 1250us;
+    if (id == 7) return 1400us;
     return std::nullopt;
   }
   std::size_t BytesWaiting(ConnectionId id) const override { return id == 7 ? 19 : 0; }
@@ -99,10 +99,10 @@ TEST_F(ControlRoomPresenterTest, HealthLinesInWordsAndColour) {
 
   const ControlRoomPage& page = presenter_.Refresh();
   ASSERT_EQ(page.health.size(), 2u);
-  EXPECT_EQ(page.health[0].text, Gbk("显示屏 1  10.0.0.7:5000  连接于 08:00:00  上次消息 1.0 秒前  轮询间隔 0.90 秒  "
-                                     "往返 1.25 毫秒  待发 19 字节  正常"));
+  EXPECT_EQ(page.health[0].text, Gbk("显示屏 1  10.0.0.7:5000  连接于 08:00:00  上次消息 1 秒前  轮询间隔 0.9 秒  "
+                                     "往返 1.4 毫秒  待发 19 字节  正常"));
   EXPECT_EQ(page.health[0].condition, SeatCondition::kLive);
-  EXPECT_EQ(page.health[1].text, Gbk("显示屏 2  10.0.0.8:5000  连接于 08:00:00  上次消息 3.7 秒前  轮询间隔 —  "
+  EXPECT_EQ(page.health[1].text, Gbk("显示屏 2  10.0.0.8:5000  连接于 08:00:00  上次消息 3 秒前  轮询间隔 —  "
                                      "往返 —  待发 0 字节  超过 3 秒没有消息"));
   EXPECT_EQ(page.health[1].condition, SeatCondition::kSilent);
   EXPECT_EQ(page.unregistered, Gbk("未登记的连接：1"));

@@ -73,8 +73,8 @@ class ControlRoomSessionTest : public ::testing::Test {
 
   static std::string Folder() {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("control_room_test_" + std::to_string(::getpid()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                      ("control_room_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(path);
     return path.string() + "/";
   }
