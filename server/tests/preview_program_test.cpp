@@ -210,6 +210,25 @@ TEST(ServerControlRoom, ShowsFiveScreensOneSilentAndOneDroppedInTheirColours) {
       << "orange " << PixelsNear(shot, room, kOrange) << ", red " << PixelsNear(shot, room, kRed);
   EXPECT_GT(PixelsNear(shot, room, kGreen), 3 * 100) << "three live screens in green";
   if (const char* keep = std::getenv("SCOREBOARD_CONTROL_ROOM_SHOT")) shot.copy(room).save(keep);
+
+  // The identify button, first in the band on top (where the Linux window lays it out): the live
+  // screens get their numbers.
+  if (!servertest::WindowsProgram()) {
+    ASSERT_TRUE(testsupport::ClickAt(display.display(), room.left() + 50, room.top() + 22));
+    for (int i = 0; i < 3; ++i) {
+      const std::string identify =
+          bytes::ResultReply(static_cast<char>('1' + i), "-1," + std::to_string(i + 1) + "\xBA\xC5\xC6\xC1");
+      std::string got;
+      EXPECT_TRUE(testsupport::WaitUntil(
+          [&] {
+            screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+            got += screens[i].Receive(200ms, 20ms);
+            return got.find(identify) != std::string::npos;
+          },
+          5s, 0ms))
+          << "screen " << i + 1;
+    }
+  }
   server.Stop();
   EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
 }
