@@ -20,7 +20,8 @@ TcpLine ReadTcpLine(std::intptr_t socket) {
       size >= offsetof(tcp_info, tcpi_rtt) + sizeof info.tcpi_rtt)
     line.round_trip = std::chrono::microseconds(info.tcpi_rtt);
   int queued = 0;
-  if (::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued >= 0) line.unacknowledged = static_cast<std::size_t>(queued);
+  if (::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued >= 0)
+    line.unacknowledged = static_cast<std::size_t>(queued);
   return line;
 }
 

@@ -2,8 +2,8 @@
 // bytes in flight; older systems and Wine answer nothing.
 #include "tcp_line.h"
 
-#include <winsock2.h>
 #include <mstcpip.h>
+#include <winsock2.h>
 
 namespace platform {
 namespace {
@@ -43,8 +43,8 @@ TcpLine ReadTcpLine(std::intptr_t socket) {
   DWORD version = 0;
   TcpInfoVersion0 info{};
   DWORD returned = 0;
-  if (WSAIoctl(static_cast<SOCKET>(socket), SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned,
-               nullptr, nullptr) == 0 &&
+  if (WSAIoctl(static_cast<SOCKET>(socket), SIO_TCP_INFO, &version, sizeof version, &info, sizeof info,
+               &returned, nullptr, nullptr) == 0 &&
       returned >= sizeof info) {
     line.round_trip = std::chrono::microseconds(info.rtt_us);
     line.unacknowledged = info.bytes_in_flight;

@@ -41,8 +41,8 @@ struct Words {
       Utf8ToGbk("消息："),
       Utf8ToGbk("显示"),
       Utf8ToGbk("清除"),
-      {Utf8ToGbk("全部显示屏"), Utf8ToGbk("1号屏"), Utf8ToGbk("2号屏"), Utf8ToGbk("3号屏"), Utf8ToGbk("4号屏"),
-       Utf8ToGbk("5号屏")},
+      {Utf8ToGbk("全部显示屏"), Utf8ToGbk("1号屏"), Utf8ToGbk("2号屏"), Utf8ToGbk("3号屏"),
+       Utf8ToGbk("4号屏"), Utf8ToGbk("5号屏")},
       Utf8ToGbk("显示屏状态"),
       Utf8ToGbk("服务端日志"),
   };
@@ -124,23 +124,28 @@ std::string ControlRoomPresenter::HealthText(const SeatHealthEntry& entry, Clock
   std::string text = w.seat + entry.seat_text;
   if (!entry.address.empty()) text += "  " + entry.address;
   if (entry.condition == SeatCondition::kDropped)
-    return text + "  " + w.dropped_at + when(entry.dropped_at) + w.colon + Utf8ToGbk(DropReasonText(entry.reason));
+    return text + "  " + w.dropped_at + when(entry.dropped_at) + w.colon +
+           Utf8ToGbk(DropReasonText(entry.reason));
   text += "  " + w.connected_since + when(entry.connected_since);
   // Whole seconds and one decimal: a healthy screen's line stays still from refresh to refresh,
   // and a still line costs the window nothing to show again.
-  text += "  " + (entry.since_last_message < std::chrono::seconds(1)
-                      ? w.just_now
-                      : w.last_message +
-                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(entry.since_last_message).count()) +
-                            w.seconds_ago);
-  text += "  " + (entry.poll_interval ? w.poll_interval + Decimal(Seconds(*entry.poll_interval), 1) + w.seconds
-                                      : w.no_interval);
+  text += "  " +
+          (entry.since_last_message < std::chrono::seconds(1)
+               ? w.just_now
+               : w.last_message +
+                     std::to_string(
+                         std::chrono::duration_cast<std::chrono::seconds>(entry.since_last_message).count()) +
+                     w.seconds_ago);
+  text +=
+      "  " + (entry.poll_interval ? w.poll_interval + Decimal(Seconds(*entry.poll_interval), 1) + w.seconds
+                                  : w.no_interval);
   const ConnectionFacts& facts = session_.connection_facts();
   const auto round_trip = facts.RoundTrip(entry.connection);
-  text += "  " + (round_trip ? w.round_trip +
-                                   Decimal(std::chrono::duration<double, std::milli>(*round_trip).count(), 1) +
-                                   w.milliseconds
-                             : w.no_round_trip);
+  text +=
+      "  " + (round_trip ? w.round_trip +
+                               Decimal(std::chrono::duration<double, std::milli>(*round_trip).count(), 1) +
+                               w.milliseconds
+                         : w.no_round_trip);
   text += "  " + w.waiting + std::to_string(facts.BytesWaiting(entry.connection)) + w.bytes;
   text += "  " + (entry.condition == SeatCondition::kSilent ? w.silent : w.live);
   return text;
@@ -162,7 +167,8 @@ const ControlRoomPage& ControlRoomPresenter::Refresh() {
   // A seat whose connection is gone is no connection: only live ones count.
   std::size_t live_seated = 0;
   for (ConnectionId id : seated) live_seated += session_.core().Knows(id) ? 1 : 0;
-  std::string unregistered = w.unregistered + std::to_string(session_.core().connection_count() - live_seated);
+  std::string unregistered =
+      w.unregistered + std::to_string(session_.core().connection_count() - live_seated);
   if (unregistered != page_.unregistered) page_.health_changed = true;
   page_.unregistered = std::move(unregistered);
 
@@ -174,7 +180,8 @@ const ControlRoomPage& ControlRoomPresenter::Refresh() {
   };
   if (notices.identifying()) add(w.identifying);
   if (notices.to_all()) add(w.to_all + w.colon + *notices.to_all());
-  for (const auto& [seat, text] : notices.to_seats()) add(std::to_string(seat) + w.screen_word + w.colon + text);
+  for (const auto& [seat, text] : notices.to_seats())
+    add(std::to_string(seat) + w.screen_word + w.colon + text);
   if (notice_lines.empty()) notice_lines = w.no_notices;
   Set(std::move(notice_lines), page_.notices, page_.notices_changed, fresh_);
 

@@ -23,7 +23,8 @@ struct LoggedLine {
 class LogTail final : public SessionLog {
  public:
   using WallClock = std::function<std::chrono::system_clock::time_point()>;
-  explicit LogTail(WallClock clock = [] { return std::chrono::system_clock::now(); }) : clock_(std::move(clock)) {}
+  explicit LogTail(WallClock clock = [] { return std::chrono::system_clock::now(); })
+      : clock_(std::move(clock)) {}
 
   void Write(std::string_view line) override;
   // Where every line goes on to; nullptr: nowhere.

@@ -28,7 +28,8 @@ std::optional<std::string> MessageWireText(std::string_view utf8) {
   // The converter puts "?" where a character has no GBK form: more of them out than in means
   // something would not arrive as typed.
   const std::string gbk = Utf8ToGbk(utf8);
-  if (std::count(gbk.begin(), gbk.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) return std::nullopt;
+  if (std::count(gbk.begin(), gbk.end(), '?') != std::count(utf8.begin(), utf8.end(), '?'))
+    return std::nullopt;
   static const std::string full_width_comma = Utf8ToGbk("，");
   std::string wire;
   for (std::size_t i = 0; i < gbk.size(); ++i) {

@@ -28,7 +28,8 @@ void SeatHealth::Heard(ConnectionId id, Clock::time_point now, bool polled) {
   if (found->second.polls.size() > kPollIntervalsKept + 1) found->second.polls.pop_front();
 }
 
-std::vector<HealthChange> SeatHealth::Update(const ServerCore& core, Clock::time_point now, DropReason reason) {
+std::vector<HealthChange> SeatHealth::Update(const ServerCore& core, Clock::time_point now,
+                                             DropReason reason) {
   std::vector<Seated> current;
   for (const SeatRecord& record : core.seats().records()) {
     const bool listed = std::any_of(current.begin(), current.end(),
@@ -41,7 +42,8 @@ std::vector<HealthChange> SeatHealth::Update(const ServerCore& core, Clock::time
 
   std::vector<HealthChange> changes;
   for (const Seated& seat : seated_) {
-    if (std::any_of(current.begin(), current.end(), [&](const Seated& now_seated) { return same(seat, now_seated); }))
+    if (std::any_of(current.begin(), current.end(),
+                    [&](const Seated& now_seated) { return same(seat, now_seated); }))
       continue;
     SeatHealthEntry entry = EntryOf(seat, now);
     entry.condition = SeatCondition::kDropped;
@@ -53,13 +55,15 @@ std::vector<HealthChange> SeatHealth::Update(const ServerCore& core, Clock::time
   }
 
   for (Seated& seat : current) {
-    const auto before = std::find_if(seated_.begin(), seated_.end(), [&](const Seated& old) { return same(old, seat); });
+    const auto before =
+        std::find_if(seated_.begin(), seated_.end(), [&](const Seated& old) { return same(old, seat); });
     if (before != seated_.end()) {
       seat.marked = before->marked;
     } else {
       // The same seat taken again: the screen is back, whatever PC it now runs on.
-      const auto gone = std::find_if(dropped_.begin(), dropped_.end(),
-                                     [&](const SeatHealthEntry& entry) { return entry.seat_text == seat.seat_text; });
+      const auto gone = std::find_if(dropped_.begin(), dropped_.end(), [&](const SeatHealthEntry& entry) {
+        return entry.seat_text == seat.seat_text;
+      });
       if (gone != dropped_.end()) {
         dropped_.erase(gone);
         const auto connection = connections_.find(seat.connection);

@@ -100,7 +100,8 @@ void ServerSession::OverlayNotices(Effects& effects) const {
   effects = std::move(overlaid);
 }
 
-void ServerSession::NoticesChanged(const std::map<ConnectionId, std::pair<std::string, std::string>>& before) {
+void ServerSession::NoticesChanged(
+    const std::map<ConnectionId, std::pair<std::string, std::string>>& before) {
   const auto after = NoticeTexts();
   Effects out;
   std::set<ConnectionId> seen;
@@ -112,7 +113,8 @@ void ServerSession::NoticesChanged(const std::map<ConnectionId, std::pair<std::s
     const bool has = is != after.end();
     if (had == has && (!has || was->second == is->second)) continue;
     if (has) {
-      out.push_back(Effect{Effect::Kind::Send, record.handle, NoticeReply(is->second.first, is->second.second)});
+      out.push_back(
+          Effect{Effect::Kind::Send, record.handle, NoticeReply(is->second.first, is->second.second)});
       continue;
     }
     // Back to what a poll gets now; where that is nothing (no display mode yet) the splash, so

@@ -62,7 +62,9 @@ class ControlRoomPresenterTest : public ::testing::Test {
       : session_(front_, front_, front_, "/nowhere/", [this] { return now_; }),
         presenter_(
             session_, file_, [](const screen::LabelState&, int) { return false; },
-            [this] { return wall_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_); }) {
+            [this] {
+              return wall_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
+            }) {
     // Clock times read the same wherever the test runs.
     ::setenv("TZ", "UTC", 1);
     ::tzset();
@@ -99,8 +101,9 @@ TEST_F(ControlRoomPresenterTest, HealthLinesInWordsAndColour) {
 
   const ControlRoomPage& page = presenter_.Refresh();
   ASSERT_EQ(page.health.size(), 2u);
-  EXPECT_EQ(page.health[0].text, Gbk("显示屏 1  10.0.0.7:5000  连接于 08:00:00  上次消息 1 秒前  轮询间隔 0.9 秒  "
-                                     "往返 1.4 毫秒  待发 19 字节  正常"));
+  EXPECT_EQ(page.health[0].text,
+            Gbk("显示屏 1  10.0.0.7:5000  连接于 08:00:00  上次消息 1 秒前  轮询间隔 0.9 秒  "
+                "往返 1.4 毫秒  待发 19 字节  正常"));
   EXPECT_EQ(page.health[0].condition, SeatCondition::kLive);
   EXPECT_EQ(page.health[1].text, Gbk("显示屏 2  10.0.0.8:5000  连接于 08:00:00  上次消息 3 秒前  轮询间隔 —  "
                                      "往返 —  待发 0 字节  超过 3 秒没有消息"));

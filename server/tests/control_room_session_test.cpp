@@ -72,9 +72,10 @@ class ControlRoomSessionTest : public ::testing::Test {
   ~ControlRoomSessionTest() override { std::filesystem::remove_all(Folder()); }
 
   static std::string Folder() {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("control_room_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("control_room_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(path);
     return path.string() + "/";
   }
@@ -212,7 +213,8 @@ TEST_F(ControlRoomSessionTest, AMessageIsRefusedBeforeAnythingIsSent) {
   Seat(7, '1');
   Replies();
   log_.Take();
-  EXPECT_EQ(session_.ShowMessage("\xF0\x9F\x8F\x81 go", std::nullopt), MessageVerdict::kNotGbk);  // a flag emoji
+  EXPECT_EQ(session_.ShowMessage("\xF0\x9F\x8F\x81 go", std::nullopt),
+            MessageVerdict::kNotGbk);  // a flag emoji
   EXPECT_EQ(session_.ShowMessage("", 1), MessageVerdict::kEmpty);
   session_.Received(7, bytes::Poll('1'));
   EXPECT_EQ(Replies(), (Sent{{7, bytes::ResultReply('1', "Q1,R1")}}));

@@ -32,7 +32,11 @@ TEST(SeatHealthTest, KeepsTheLastTenPollIntervals) {
   health.Heard(7, at += 100ms, false);  // a message that is no poll moves no interval
   ServerCore core("p", "s");
   core.Connected(7, t);
-  core.Received(7, "\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A" "1" + std::string(1, '\0'), t);
+  core.Received(7,
+                "\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A"
+                "1" +
+                    std::string(1, '\0'),
+                t);
   health.Update(core, at, DropReason::kClosedByScreen);
   const auto entries = health.Entries(at);
   ASSERT_EQ(entries.size(), 1u);
@@ -66,11 +70,13 @@ TEST(ScreenNoticesTest, SeatNumbersAsThePollAnswerReadsThem) {
 
 TEST(ScreenNoticesTest, MessageTextsOnTheWire) {
   EXPECT_EQ(MessageWireText("\xE6\x9A\x82\xE5\x81\x9C"), "\xD4\xDD\xCD\xA3");  // 暂停
-  EXPECT_EQ(MessageWireText("1,2"), "1\xA3\xAC" "2");
+  EXPECT_EQ(MessageWireText("1,2"),
+            "1\xA3\xAC"
+            "2");
   EXPECT_EQ(MessageWireText("why?"), "why?");
-  EXPECT_EQ(MessageWireText("\xE2\x82\xAC"), "\x80");                 // the euro sign is in GBK
-  EXPECT_EQ(MessageWireText("\xF0\x9F\x98\x80"), std::nullopt);       // an emoji is not
-  EXPECT_EQ(MessageWireText("\xC3"), std::nullopt);                   // nor a cut UTF-8 sequence
+  EXPECT_EQ(MessageWireText("\xE2\x82\xAC"), "\x80");            // the euro sign is in GBK
+  EXPECT_EQ(MessageWireText("\xF0\x9F\x98\x80"), std::nullopt);  // an emoji is not
+  EXPECT_EQ(MessageWireText("\xC3"), std::nullopt);              // nor a cut UTF-8 sequence
 }
 
 TEST(ScreenNoticesTest, IdentifyThenTheSeatsOwnMessageThenTheMessageToAll) {

@@ -134,7 +134,8 @@ TEST_F(ServerSessionTest, StartSetsTheTextsChoicesPortAndTheThreeHotkeys) {
   EXPECT_TRUE(front_.TakeLog().empty());  // nothing listens before the window is shown
 
   session_.End();
-  EXPECT_EQ(front_.TakeLog(), (std::vector<std::string>{"unregister 101", "unregister 102", "unregister 103"}));
+  EXPECT_EQ(front_.TakeLog(),
+            (std::vector<std::string>{"unregister 101", "unregister 102", "unregister 103"}));
   session_.End();
   EXPECT_TRUE(front_.TakeLog().empty());
 }

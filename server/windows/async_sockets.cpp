@@ -145,8 +145,8 @@ std::string AsyncSockets::PeerAddress(SOCKET socket) const {
   if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return {};
   char text[64] = {};
   DWORD length = sizeof text;
-  if (WSAAddressToStringA(reinterpret_cast<sockaddr*>(&address), static_cast<DWORD>(size), nullptr, text, &length) !=
-      0)
+  if (WSAAddressToStringA(reinterpret_cast<sockaddr*>(&address), static_cast<DWORD>(size), nullptr, text,
+                          &length) != 0)
     return {};
   return text;  // "address:port", as Winsock writes it
 }
@@ -159,7 +159,8 @@ std::optional<std::chrono::microseconds> AsyncSockets::RoundTrip(SOCKET socket) 
 std::size_t AsyncSockets::BytesWaiting(SOCKET socket) const {
   const auto found = connections_.find(socket);
   if (found == connections_.end()) return 0;
-  return found->second.size() + platform::ReadTcpLine(static_cast<std::intptr_t>(socket)).unacknowledged.value_or(0);
+  const platform::TcpLine line = platform::ReadTcpLine(static_cast<std::intptr_t>(socket));
+  return found->second.size() + line.unacknowledged.value_or(0);
 }
 
 }  // namespace server

@@ -263,26 +263,27 @@ void ControlRoomWindow::MakeControls() {
   const ControlRoomTexts& texts = ControlRoomTextsShown();
   const auto child = [this](const wchar_t* window_class, DWORD style, DWORD ex_style, int x, int y, int width,
                             int height, int id, const std::string& caption) {
-    HWND control =
-        CreateWindowExW(ex_style, window_class, win::CaptionText(caption).c_str(), WS_CHILD | WS_VISIBLE | style, x,
-                        y, width, height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisProgram(),
-                        nullptr);
+    HWND control = CreateWindowExW(ex_style, window_class, win::CaptionText(caption).c_str(),
+                                   WS_CHILD | WS_VISIBLE | style, x, y, width, height, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisProgram(), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
   };
-  child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, kMargin, 8, 100, 25, kIdentifyButton, texts.identify_button);
+  child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, kMargin, 8, 100, 25, kIdentifyButton,
+        texts.identify_button);
   child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, kMargin + 108, 8, 100, 25, kClearDroppedButton,
         texts.clear_dropped_button);
   child(L"STATIC", SS_LEFT, 0, kMargin, 44, 44, 20, 0, texts.message_label);
-  message_ = child(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kMargin + 46, 40, 440, 24, kMessageEdit,
-                   std::string());
+  message_ = child(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kMargin + 46, 40, 440, 24,
+                   kMessageEdit, std::string());
   target_ = child(L"COMBOBOX", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, kMargin + 494, 40, 100, 200,
                   kTargetChoice, std::string());
   for (const std::string& target : texts.message_targets)
     SendMessageW(target_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::CaptionText(target).c_str()));
   SendMessageW(target_, CB_SETCURSEL, 0, 0);
   child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, kMargin + 602, 40, 72, 25, kShowButton, texts.show_button);
-  child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, kMargin + 680, 40, 72, 25, kClearButton, texts.clear_button);
+  child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, kMargin + 680, 40, 72, 25, kClearButton,
+        texts.clear_button);
 }
 
 std::string ControlRoomWindow::TypedMessage() const {
@@ -293,7 +294,8 @@ std::string ControlRoomWindow::TypedMessage() const {
   const int size = WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()), nullptr, 0,
                                        nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()), utf8.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()), utf8.data(), size, nullptr,
+                      nullptr);
   return utf8;
 }
 
@@ -361,8 +363,8 @@ void ControlRoomWindow::Paint(HDC target, const RECT& area) {
     const HGDIOBJ old_font = SelectObject(dc, font_);
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     const auto line = [&](const std::wstring& caption, int top, COLORREF colour) {
-      DrawTextIn(dc, caption, RECT{kMargin, top, client.right, top + kLineHeight}, DT_LEFT | DT_TOP | DT_SINGLELINE,
-                 colour);
+      DrawTextIn(dc, caption, RECT{kMargin, top, client.right, top + kLineHeight},
+                 DT_LEFT | DT_TOP | DT_SINGLELINE, colour);
     };
     const auto heading = [&](const std::wstring& caption, int left, int top) {
       SelectObject(dc, heading_font_);
@@ -386,7 +388,8 @@ void ControlRoomWindow::Paint(HDC target, const RECT& area) {
       top += kLineHeight;
     }
     const int lefts[] = {kSeatLeft, kOnAirLeft, kNextLeft, kWarningsLeft};
-    for (std::size_t i = 0; i < std::size(lefts); ++i) heading(headings_[i], lefts[i], RowsTop() - kHeadingHeight);
+    for (std::size_t i = 0; i < std::size(lefts); ++i)
+      heading(headings_[i], lefts[i], RowsTop() - kHeadingHeight);
     if (rows_.empty()) line(no_screens_, RowsTop(), text);
     for (std::size_t i = 0; i < rows_.size(); ++i) PaintRow(dc, rows_[i], RowTop(i));
     heading(log_heading_, kMargin, LogTop());
@@ -440,7 +443,8 @@ void ControlRoomWindow::PaintTile(HDC dc, const Tile& tile, int left, int top) {
 
 LRESULT CALLBACK ControlRoomWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<ControlRoomWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* self =
+        static_cast<ControlRoomWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }

@@ -22,7 +22,8 @@ class ControlRoomWindow {
  public:
   // `pictures_folder` (system code page, ending in a backslash) may hold picture files that
   // replace the built-in ones. The window belongs to `owner` and is titled `title` (GBK).
-  ControlRoomWindow(HWND owner, const std::string& title, ServerSession& session, std::string pictures_folder);
+  ControlRoomWindow(HWND owner, const std::string& title, ServerSession& session,
+                    std::string pictures_folder);
   ~ControlRoomWindow();
   ControlRoomWindow(const ControlRoomWindow&) = delete;
   ControlRoomWindow& operator=(const ControlRoomWindow&) = delete;

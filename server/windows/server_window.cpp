@@ -277,7 +277,8 @@ std::string ServerWindow::ProgramFolder() {
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
-    preview_ = std::make_unique<ControlRoomWindow>(window_, preview_title_, session_, session_.program_folder());
+    preview_ =
+        std::make_unique<ControlRoomWindow>(window_, preview_title_, session_, session_.program_folder());
   }
   preview_->Show();
 }

@@ -19,7 +19,10 @@
 
 namespace server {
 
-class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys, private ConnectionFacts {
+class ServerWindow : private ServerView,
+                     private ServerSockets,
+                     private ServerHotKeys,
+                     private ConnectionFacts {
  public:
   ServerWindow();
   ~ServerWindow();
