@@ -2,8 +2,10 @@
 // bytes in flight; older systems and Wine answer nothing.
 #include "tcp_line.h"
 
-#include <mstcpip.h>
+// winsock2.h goes first: mstcpip.h uses its types.
 #include <winsock2.h>
+//
+#include <mstcpip.h>
 
 namespace platform {
 namespace {
