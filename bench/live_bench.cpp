@@ -282,6 +282,30 @@ std::optional<std::vector<double>> MeasurePresses(Hall& hall, int presses) {
   return slowest;
 }
 
+// From results on every screen, presses the identify hotkey: each screen turns to its number, a
+// score alone, and back to its results when identify ends. The slowest screen of each press. The
+// first press pays once for preparing the score-alone background at the screen's size, as the
+// first results do; it is not counted.
+std::optional<std::vector<double>> MeasureIdentify(Hall& hall, int presses) {
+  std::vector<double> slowest;
+  for (int k = 0; k <= presses; ++k) {
+    const auto pressed = hall.Press(bench::IdentifyKeys());
+    if (!pressed) return std::nullopt;
+    const auto ms = hall.WaitAll(View::ScoreAlone, *pressed, 10s);
+    if (!ms) {
+      std::fprintf(stderr, "bench_live: identify %d did not reach every screen\n", k);
+      return std::nullopt;
+    }
+    std::fprintf(stderr, "bench_live: identify %d: slowest screen %.1f ms\n", k, Slowest(*ms));
+    if (k > 0) slowest.push_back(Slowest(*ms));
+    if (!hall.WaitAll(View::UnitAndScore, Clock::now(), 10s)) {
+      std::fprintf(stderr, "bench_live: identify %d: not every screen came back to its results\n", k);
+      return std::nullopt;
+    }
+  }
+  return slowest;
+}
+
 // Stops the server, lets every screen notice, starts a new one and presses the results hotkey as
 // soon as it listens; the time from then to the last screen showing results.
 std::optional<std::vector<double>> MeasureRestarts(Hall& hall, int restarts) {
@@ -313,6 +337,8 @@ int main(int argc, char** argv) {
   auto args = bench::ParseArgs(argc, argv);
   const int presses = args.count("presses") ? std::stoi(args["presses"]) : 200;
   const int restarts = args.count("restarts") ? std::stoi(args["restarts"]) : 10;
+  // Each identify holds the screens for five seconds.
+  const int identifies = args.count("identifies") ? std::stoi(args["identifies"]) : 20;
   int width = 1920, height = 1080;
   if (args.count("size")) std::sscanf(args["size"].c_str(), "%dx%d", &width, &height);
 
@@ -327,12 +353,14 @@ int main(int argc, char** argv) {
   const std::string restart_median =
       "Server restart to results on all " + screens + ", median (" + std::to_string(restarts) + " restarts)";
   const std::string restart_worst = "Server restart to results on all " + screens + ", slowest restart";
+  const std::string identify_p99 = "Identify key press to pixels, slowest of " + screens + ", p99 (" +
+                                   std::to_string(identifies) + " presses)";
   const std::string poll_reference = Format(kPollIntervalMs, 0, "ms") + " (poll interval)";
   const char* kPressBar = "p99 < 50 ms";
   const char* kRestartBar = "< 1 s after the new server listens";
 
   if (!bench::Executable(args["server"]) || !bench::Executable(args["client"])) {
-    for (const std::string& figure : {press_median, press_p99, restart_median})
+    for (const std::string& figure : {press_median, press_p99, identify_p99, restart_median})
       bench::EmitMissing(figure, figure == restart_median ? kRestartBar : kPressBar,
                          "needs the server and the client");
     return 0;
@@ -374,6 +402,18 @@ int main(int argc, char** argv) {
   } else {
     bench::EmitMissing(press_median, "report", "a press did not reach every screen");
     bench::EmitMissing(press_p99, kPressBar, "a press did not reach every screen");
+  }
+
+  const auto to_results = hall.Press(bench::ResultKeys());
+  const auto identify_times = to_results && hall.WaitAll(View::UnitAndScore, *to_results, 10s)
+                                  ? MeasureIdentify(hall, identifies)
+                                  : std::nullopt;
+  if (identify_times) {
+    const double p99 = bench::Percentile(*identify_times, 99);
+    bench::EmitRow({identify_p99, Format(p99, 1, "ms"), poll_reference, bench::Ratio(p99, kPollIntervalMs),
+                    kPressBar, p99 < 50});
+  } else {
+    bench::EmitMissing(identify_p99, kPressBar, "identify did not reach every screen");
   }
 
   // The restarts begin from results on every screen.

@@ -81,6 +81,9 @@ std::string SplashKeys() {
 std::string ResultKeys() {
   return XdotoolKeys(Plain(server_texts::kResultsHotKeyShortCut));
 }
+std::string IdentifyKeys() {
+  return XdotoolKeys(Plain(server_texts::kIdentifyHotKeyShortCut));
+}
 
 std::string ResultFileText(int lines) {
   std::string text;
@@ -151,7 +154,7 @@ bool ServerUnderTest::OpenPreview() {
   const QPoint button = window.topLeft() + QPoint(1 + 10 + 81, 328 + 78 + 26 + 12);
   if (!testsupport::ClickAt(display_, button.x(), button.y())) return false;
   return testsupport::WaitUntil(
-      [&] { return testsupport::WindowMapped(display_, Shown(server_texts::kPreviewWindowTitle)); });
+      [&] { return testsupport::WindowMapped(display_, Shown(server_texts::kControlRoomWindowTitle)); });
 }
 
 int ServerUnderTest::Stop(std::chrono::milliseconds grace) {

@@ -23,6 +23,7 @@ std::uint16_t ServerPort();
 std::string FirstResultFileName();
 std::string SplashKeys();  // xdotool notation of the clearing hotkey
 std::string ResultKeys();  // and of the loading hotkey
+std::string IdentifyKeys();  // and of the identify hotkey
 
 // A result file of `lines` lines; line n reads "Unit n<TAB>Un<TAB>9d" (d = n mod 10), so the
 // result text of seats 1 to 5 is "Un,9n", 5 bytes, and every result reply is 23 bytes.

@@ -40,8 +40,8 @@ void ServerSession::Start() {
       .second_file_choice = Plain(server_texts::kSecondFileChoice),
       .listen_button = Plain(server_texts::kListenButtonFirstCaption),
       .close_button = Plain(server_texts::kCloseButtonCaption),
-      .preview_button = Plain(server_texts::kPreviewButtonCaption),
-      .preview_window_title = Plain(server_texts::kPreviewWindowTitle),
+      .control_room_button = Plain(server_texts::kControlRoomButtonCaption),
+      .control_room_window_title = Plain(server_texts::kControlRoomWindowTitle),
   });
   port_ = ServerPort();
   std::string addresses;
@@ -59,13 +59,15 @@ void ServerSession::Start() {
   };
   splash_atom_ = register_hotkey(server_texts::kSplashHotKeyShortCut, server_texts::kSplashHotKeyName);
   results_atom_ = register_hotkey(server_texts::kResultsHotKeyShortCut, server_texts::kResultsHotKeyName);
+  identify_atom_ = register_hotkey(server_texts::kIdentifyHotKeyShortCut, server_texts::kIdentifyHotKeyName);
   if (!hotkey_warnings_.empty()) ShowStatusLine();
 }
 
 void ServerSession::End() {
   if (splash_atom_ != 0) hotkeys_.UnregisterHotKey(splash_atom_);
   if (results_atom_ != 0) hotkeys_.UnregisterHotKey(results_atom_);
-  splash_atom_ = results_atom_ = 0;
+  if (identify_atom_ != 0) hotkeys_.UnregisterHotKey(identify_atom_);
+  splash_atom_ = results_atom_ = identify_atom_ = 0;
 }
 
 void ServerSession::FirstShown() {
@@ -101,6 +103,7 @@ void ServerSession::StartListening() {
 }
 
 void ServerSession::StopListening() {
+  drop_reason_ = DropReason::kStopped;
   sockets_.StopListening();
   listening_ = false;
   Apply(core_.Stop());
@@ -130,6 +133,7 @@ void ServerSession::Close() {
     Log("程序关闭");
     return;
   }
+  drop_reason_ = DropReason::kStopped;
   sockets_.StopListening();
   listening_ = false;
   // What was shown stays kept: the next start shows it again.
@@ -148,6 +152,7 @@ void ServerSession::HotKeyPressed(platform::HotKeyAtom atom) {
     Log("按下热键 " + Plain(server_texts::kResultsHotKeyShortCut));
     ShowHotKey(DisplayModeOf(Plain(server_texts::kResultsHotKeyMode)));
   }
+  if (identify_atom_ != 0 && atom == identify_atom_) IdentifyPressed();
   // A key pressed while the port is still taken is what the screens get once it is free.
   if (!listening_ && core_.mode() != DisplayMode::None) resume_mode_ = core_.mode();
   SaveResumePoint();
@@ -215,7 +220,14 @@ void ServerSession::SeatListDoubleClicked() {
 }
 
 void ServerSession::SilenceTimerFired() {
-  Apply(core_.Tick(clock_()));
+  const Clock::time_point now = clock_();
+  drop_reason_ = DropReason::kSilent;
+  Apply(core_.Tick(now));
+  const auto before = NoticeTexts();
+  if (notices_.Expire(now)) {
+    Log("辨认结束，各显示屏恢复正常内容");
+    NoticesChanged(before);
+  }
   TryListenAgainWhenDue();
   SummarisePollsWhenDue();
 }
@@ -223,25 +235,36 @@ void ServerSession::SilenceTimerFired() {
 void ServerSession::Accepted(ConnectionId id) {
   // An id is reused only after its connection is gone: the new one has shown nothing yet.
   on_air_.Forget(id);
+  const Clock::time_point now = clock_();
   addresses_[id] = sockets_.PeerAddress(id);
   Log("新连接来自 " + Who(id));
-  Apply(core_.Connected(id, clock_()));
+  health_.Connected(id, now, addresses_[id]);
+  Apply(core_.Connected(id, now));
 }
 
 void ServerSession::Received(ConnectionId id, std::string_view bytes) {
-  Apply(core_.Received(id, bytes, clock_()));
+  const Clock::time_point now = clock_();
+  Effects effects = core_.Received(id, bytes, now);
+  const bool polled = core_.LastPoll(id) == now;
+  health_.Heard(id, now, polled);
+  if (polled) polled_ = id;
+  Apply(std::move(effects));
+  polled_.reset();
 }
 
 void ServerSession::PeerClosed(ConnectionId id) {
   if (core_.Knows(id)) Log(Who(id) + " 的连接已由显示屏关闭");
+  drop_reason_ = DropReason::kClosedByScreen;
   Apply(core_.Closed(id));
 }
 
 void ServerSession::Failed(ConnectionId id) {
+  drop_reason_ = DropReason::kFailed;
   Apply(core_.Failed(id));
 }
 
-void ServerSession::Apply(const Effects& effects) {
+void ServerSession::Apply(Effects effects) {
+  OverlayNotices(effects);
   on_air_.Record(effects);
   bool seats_changed = false;
   for (const Effect& effect : effects) {
@@ -263,6 +286,7 @@ void ServerSession::Apply(const Effects& effects) {
       if (effect.kind != Effect::Kind::SeatsChanged) observer->ScreenMayHaveChanged(effect.connection);
     if (seats_changed) observer->SeatsChanged();
   }
+  CheckHealth();
 }
 
 // The day of the event: resuming after a restart, the status line, the record.

@@ -13,9 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "connection_facts.h"
 #include "hotkeys.h"
+#include "log_tail.h"
 #include "on_air.h"
 #include "resume_settings.h"
+#include "screen_notices.h"
+#include "seat_health.h"
 #include "server_core.h"
 #include "session_log.h"
 
@@ -34,8 +38,8 @@ struct ServerCaptions {
   std::string second_file_choice;
   std::string listen_button;
   std::string close_button;
-  std::string preview_button;  // also the tray menu's item
-  std::string preview_window_title;
+  std::string control_room_button;  // also the tray menu's item
+  std::string control_room_window_title;
   friend bool operator==(const ServerCaptions&, const ServerCaptions&) = default;
 };
 
@@ -138,12 +142,26 @@ class ServerSession : private CoreJournal {
   void Failed(ConnectionId id);
 
   void AddObserver(SessionObserver& observer) { observers_.push_back(&observer); }
-  // The day's record; nothing is written until one is attached.
-  void SetLog(SessionLog& log) { log_ = &log; }
+  // The day's record: every line is kept for the control room and goes on to `log`.
+  void SetLog(SessionLog& log) { log_tail_.ForwardTo(&log); }
   // Where the choices are kept across a restart; read at Start(), so set before it.
   void SetResumeStore(ResumeStore& store) { resume_ = &store; }
   // For the record's first line.
   void SetProgramVersion(std::string version) { version_ = std::move(version); }
+
+  // The control room: identify (button and hotkey), messages to the screens, the health list.
+  void SetConnectionFacts(const ConnectionFacts& facts) { facts_ = &facts; }
+  void IdentifyPressed();
+  // `utf8` as the operator typed it; `seat` nullopt: every screen. Nothing is sent unless shown.
+  MessageVerdict ShowMessage(std::string_view utf8, std::optional<int> seat);
+  // `seat` nullopt: every message.
+  void ClearMessage(std::optional<int> seat);
+  void ClearDroppedSeats() { health_.ClearDropped(); }
+  const SeatHealth& health() const { return health_; }
+  const ScreenNotices& notices() const { return notices_; }
+  const LogTail& log_tail() const { return log_tail_; }
+  const ConnectionFacts& connection_facts() const { return *facts_; }
+  Clock::time_point Now() const { return clock_(); }
 
   // Read-only, for the preview.
   const ServerCore& core() const { return core_; }
@@ -163,7 +181,15 @@ class ServerSession : private CoreJournal {
  private:
   void StartListening();
   void StopListening();
-  void Apply(const Effects& effects);
+  void Apply(Effects effects);
+  // Control room: who is told what in place of the normal answer, by connection (its first seat's
+  // text and the score-alone text).
+  std::map<ConnectionId, std::pair<std::string, std::string>> NoticeTexts() const;
+  // A poll's reply, or a push, to a screen under a notice carries the notice instead.
+  void OverlayNotices(Effects& effects) const;
+  // Screens whose notice came, changed or went get it, or their normal answer, at once.
+  void NoticesChanged(const std::map<ConnectionId, std::pair<std::string, std::string>>& before);
+  void CheckHealth();
   void ShowHotKey(DisplayMode mode);
   void LoadResults();
   void Resume();
@@ -189,8 +215,7 @@ class ServerSession : private CoreJournal {
   ServerCore core_;
   OnAirLog on_air_;  // what every screen was last sent, for the preview
   std::vector<SessionObserver*> observers_;
-  NoSessionLog no_log_;
-  SessionLog* log_ = &no_log_;
+  SessionLog* log_ = &log_tail_;
   bool listening_ = false;
   std::uint16_t port_ = 0;
   ResultFileChoice file_choice_ = ResultFileChoice::First;
@@ -211,6 +236,16 @@ class ServerSession : private CoreJournal {
   std::map<ConnectionId, std::string> addresses_;
   std::map<std::string, int> polls_by_seat_;  // answered since the last summary, by seat text
   std::optional<Clock::time_point> next_poll_summary_;
+
+  // Control room.
+  LogTail log_tail_;
+  SeatHealth health_;
+  ScreenNotices notices_;
+  NoConnectionFacts no_facts_;
+  const ConnectionFacts* facts_ = &no_facts_;
+  platform::HotKeyAtom identify_atom_ = 0;
+  std::optional<ConnectionId> polled_;  // the connection whose poll is being answered
+  DropReason drop_reason_ = DropReason::kClosedByServer;  // for seats that go in this event
 };
 
 }  // namespace server

@@ -20,11 +20,13 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "gbk_text.h"
 #include "handler_guard.h"
 #include "local_addresses.h"
 #include "pictures.h"
-#include "server/preview_window.h"
+#include "server/control_room_window.h"
 #include "server/tray_icon.h"
 #include "window_settings.h"
 
@@ -71,6 +73,7 @@ ServerWindow::ServerWindow(const std::string& version)
   CreateControls();
   session_.SetResumeStore(settings_file_);
   session_.SetProgramVersion(version);
+  session_.SetConnectionFacts(*this);
   Guarded([this] { session_.Start(); });
   silence_timer_.setInterval(kSilenceCheckInterval);
   QObject::connect(&silence_timer_, &QTimer::timeout, this,
@@ -209,9 +212,9 @@ void ServerWindow::SetCaptions(const ServerCaptions& captions) {
   second_file_radio_->setText(Shown(captions.second_file_choice));
   listen_button_->setText(Shown(captions.listen_button));
   close_button_->setText(Shown(captions.close_button));
-  preview_button_->setText(Shown(captions.preview_button));
+  preview_button_->setText(Shown(captions.control_room_button));
   preview_action_->setText(preview_button_->text());
-  preview_title_ = Shown(captions.preview_window_title);
+  preview_title_ = Shown(captions.control_room_window_title);
 }
 
 void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
@@ -298,6 +301,14 @@ void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
   if (hotkeys_) hotkeys_->Unregister(atom);
 }
 
+std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {
+  return connections_->RoundTrip(id);
+}
+
+std::size_t ServerWindow::BytesWaiting(ConnectionId id) const {
+  return connections_->BytesWaiting(id);
+}
+
 void ServerWindow::showEvent(QShowEvent* event) {
   if (!shown_once_) {
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
@@ -347,14 +358,16 @@ bool ServerWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
-    preview_ = new PreviewWindow(
-        session_.core(), session_.on_air(), [this] { return session_.ChosenResultFilePath(); },
-        QCoreApplication::applicationDirPath() + "/", this);
+    preview_ = new ControlRoomWindow(session_, QCoreApplication::applicationDirPath() + "/", this);
     preview_->setWindowTitle(preview_title_);
-    preview_->SetAddressOf([this](ConnectionId id) { return session_.AddressOf(id); });
     // Beside this window, which stays on top, where there is room for it.
+    // It is taller than this window: raised as far as needed to show whole.
+    int top = y();
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+      top = std::max(desktop->availableGeometry().top(),
+                     std::min(top, desktop->availableGeometry().bottom() - preview_->height() - 40));
     if (frameGeometry().left() > preview_->width() + 16)
-      preview_->move(frameGeometry().left() - preview_->width() - 16, y());
+      preview_->move(frameGeometry().left() - preview_->width() - 16, top);
   }
   preview_->show();
   preview_->raise();

@@ -30,10 +30,14 @@ class QStatusBar;
 
 namespace server {
 
-class PreviewWindow;
+class ControlRoomWindow;
 class TrayIcon;
 
-class ServerWindow : public QWidget, private ServerView, private ServerSockets, private ServerHotKeys {
+class ServerWindow : public QWidget,
+                     private ServerView,
+                     private ServerSockets,
+                     private ServerHotKeys,
+                     private ConnectionFacts {
  public:
   // `version` opens the day's record.
   explicit ServerWindow(const std::string& version = {});
@@ -69,6 +73,9 @@ class ServerWindow : public QWidget, private ServerView, private ServerSockets, 
   // ServerHotKeys
   HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
+  // ConnectionFacts (its PeerAddress is the sockets' one above)
+  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override;
+  std::size_t BytesWaiting(ConnectionId id) const override;
 
   QStatusBar* status_bar_ = nullptr;
   QFrame* body_panel_ = nullptr;
@@ -89,7 +96,7 @@ class ServerWindow : public QWidget, private ServerView, private ServerSockets, 
   std::unique_ptr<Listener> listener_;
   QMenu* tray_menu_ = nullptr;
   QAction* preview_action_ = nullptr;
-  PreviewWindow* preview_ = nullptr;  // made when first opened
+  ControlRoomWindow* preview_ = nullptr;  // made when first opened
   std::unique_ptr<TrayIcon> tray_;
 
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "tcp_keepalive.h"
+#include "tcp_line.h"
 
 namespace server {
 
@@ -90,6 +91,18 @@ void TcpConnections::Drop(ConnectionId id) {
   socket->disconnect(parent_);
   socket->abort();
   socket->deleteLater();
+}
+
+std::optional<std::chrono::microseconds> TcpConnections::RoundTrip(ConnectionId id) const {
+  if (!Has(id)) return std::nullopt;
+  return platform::ReadTcpLine(id).round_trip;
+}
+
+std::size_t TcpConnections::BytesWaiting(ConnectionId id) const {
+  const auto found = sockets_.find(id);
+  if (found == sockets_.end()) return 0;
+  return static_cast<std::size_t>(found->second->bytesToWrite()) +
+         platform::ReadTcpLine(id).unacknowledged.value_or(0);
 }
 
 }  // namespace server

@@ -6,9 +6,11 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,8 +43,11 @@ class TcpConnections {
   // Closes the connection from this side; no event about it follows.
   void Drop(ConnectionId id);
   bool Has(ConnectionId id) const { return sockets_.contains(id); }
-  // "ADDRESS:PORT" of the peer; empty when the connection is unknown.
+  // For the control room: "address:port" of the peer (empty when gone), the round trip where
+  // the system measures it, and the bytes waiting here and in the system to reach the peer.
   std::string PeerAddress(ConnectionId id) const;
+  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const;
+  std::size_t BytesWaiting(ConnectionId id) const;
 
  private:
   void ReadFrom(ConnectionId id);

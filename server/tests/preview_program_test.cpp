@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "message_bytes.h"
@@ -24,7 +25,7 @@ using testsupport::RawPeer;
 namespace bytes = testsupport::bytes;
 
 constexpr std::uint16_t kPort = 6688;
-constexpr const char* kPreviewTitle = "显示屏预览";
+constexpr const char* kPreviewTitle = "显示屏总控";
 
 // Pixels of the preview's "nothing shown yet" tiles.
 int PlaceholderPixels(const QImage& shot, const QRect& area) {
@@ -150,6 +151,84 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
   }
   // The next test's server must not meet this one (under Wine the wineserver lets go of the
   // port a little after the process ends).
+  server.Stop();
+  EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+}
+
+// Pixels of a health colour's text: green (live), orange (silent) or red (dropped).
+int PixelsNear(const QImage& shot, const QRect& area, QRgb colour) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      n += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
+               std::abs(qBlue(p) - qBlue(colour)) <
+           60;
+    }
+  return n;
+}
+
+TEST(ServerControlRoom, ShowsFiveScreensOneSilentAndOneDroppedInTheirColours) {
+  testsupport::Xvfb display(1920, 1080);
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "scoreboard-result1.txt",
+                         "Red\tRed team\t95\nBlue\tBlue team\t88\nGold\tGold team\t77\n"
+                         "Green\tGreen team\t64\nWhite\tWhite team\t59\n");
+  testsupport::ChildProcess server(servertest::CopyProgramInto(dir.path()),
+                                   servertest::ProgramEnvironment(display.display(), dir.path()), dir.path(),
+                                   dir / "server.log");
+  RawPeer screens[5];
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(screens[i].Connect(kPort, 15s));
+    screens[i].Send(bytes::Register(static_cast<char>('1' + i)));
+    screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+  }
+  // Screens 1 to 3 poll as real ones do; screen 4 falls silent; screen 5 goes.
+  const auto poll_live = [&] {
+    for (int i = 0; i < 3; ++i) screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+  };
+  ASSERT_TRUE(servertest::Press(servertest::kLoadKeys, display.display(), dir.path()));
+  const QPoint button = servertest::InServerWindow(display.display(), 1 + 10 + 81, 328 + 78 + 26 + 12);
+  ASSERT_TRUE(testsupport::ClickAt(display.display(), button.x(), button.y()));
+  QRect room;
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    room = testsupport::WindowGeometry(display.display(), kPreviewTitle);
+    return !room.isEmpty();
+  }));
+  std::this_thread::sleep_for(1s);
+  screens[4].Close();
+
+  constexpr QRgb kGreen = qRgb(0, 0x80, 0), kOrange = qRgb(0xd0, 0x70, 0), kRed = qRgb(0xc0, 0, 0);
+  QImage shot;
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        poll_live();
+        shot = testsupport::Screenshot(display.display());
+        return PixelsNear(shot, room, kOrange) > 100 && PixelsNear(shot, room, kRed) > 100;
+      },
+      15s, 300ms))
+      << "orange " << PixelsNear(shot, room, kOrange) << ", red " << PixelsNear(shot, room, kRed);
+  EXPECT_GT(PixelsNear(shot, room, kGreen), 3 * 100) << "three live screens in green";
+  if (const char* keep = std::getenv("SCOREBOARD_CONTROL_ROOM_SHOT")) shot.copy(room).save(keep);
+
+  // The identify button, first in the band on top (where the Linux window lays it out): the live
+  // screens get their numbers.
+  if (!servertest::WindowsProgram()) {
+    ASSERT_TRUE(testsupport::ClickAt(display.display(), room.left() + 50, room.top() + 22));
+    for (int i = 0; i < 3; ++i) {
+      const std::string identify =
+          bytes::ResultReply(static_cast<char>('1' + i), "-1," + std::to_string(i + 1) + "\xBA\xC5\xC6\xC1");
+      std::string got;
+      EXPECT_TRUE(testsupport::WaitUntil(
+          [&] {
+            screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+            got += screens[i].Receive(200ms, 20ms);
+            return got.find(identify) != std::string::npos;
+          },
+          5s, 0ms))
+          << "screen " << i + 1;
+    }
+  }
   server.Stop();
   EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
 }

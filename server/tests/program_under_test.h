@@ -18,6 +18,7 @@ struct HotKey {
 };
 inline constexpr HotKey kClearKeys{"ctrl+shift+alt+s", "Ctrl+Shift+Alt+S"};
 inline constexpr HotKey kLoadKeys{"ctrl+shift+alt+r", "Ctrl+Shift+Alt+R"};
+inline constexpr HotKey kIdentifyKeys{"ctrl+shift+alt+i", "Ctrl+Shift+Alt+I"};
 
 inline constexpr const char* kWindowTitle = "比分服务";
 // The server window's client area: the original controls and the preview button's row below them.

@@ -418,6 +418,38 @@ TEST_F(ServerProgram, HotkeysSendEverySeatAtOnceWhatItsNextPollWouldGet) {
   EXPECT_EQ(seatless.Receive(300ms), "");
 }
 
+TEST_F(ServerProgram, TheIdentifyHotkeyShowsEverySeatItsNumberThenItsNormalAnswer) {
+  WriteResults("P1\tQ1\t10\nP2\tQ2\t20\n");
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  RawPeer two = Connect();
+  two.Send(Msg(kRegister, "2"));
+  NextRoster(one, {"1", "2"});
+  NextRoster(two, {"1", "2"});
+  ASSERT_TRUE(Press(servertest::kLoadKeys));
+  EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FQ1,10");
+  EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,20");
+
+  // "1号屏" and "2号屏" in GBK, as a score alone.
+  const std::string identify_one = kPoll + "1\x0F-1,1\xBA\xC5\xC6\xC1";
+  const std::string identify_two = kPoll + "2\x0F-1,2\xBA\xC5\xC6\xC1";
+  ASSERT_TRUE(Press(servertest::kIdentifyKeys));
+  const auto pressed = std::chrono::steady_clock::now();
+  EXPECT_EQ(one.ReceiveExactly(identify_one.size(), 100ms), identify_one);
+  EXPECT_EQ(two.ReceiveExactly(identify_two.size(), 100ms), identify_two);
+
+  // Every poll in the five seconds is answered with it.
+  std::this_thread::sleep_for(2s);
+  one.Send(Msg(kPoll, "1"));
+  EXPECT_EQ(one.ReceiveExactly(identify_one.size()), identify_one);
+
+  // Then the normal answer comes unasked, not before the five seconds are up.
+  EXPECT_EQ(one.ReceiveExactly(23, 6s), kPoll + "1\x0FQ1,10");
+  EXPECT_GE(std::chrono::steady_clock::now() - pressed, 5s);
+  EXPECT_EQ(two.ReceiveExactly(23, 1s), kPoll + "2\x0FQ2,20");
+}
+
 TEST_F(ServerProgram, ChangingTheNameChoiceSendsEverySeatItsNewAnswer) {
   WriteResults("Unit1\tU1\t10\n");
   StartServer();

@@ -159,21 +159,23 @@ class ServerSessionTest : public ::testing::Test {
   ServerSession session_;
 };
 
-TEST_F(ServerSessionTest, StartSetsTheTextsChoicesPortAndBothHotkeys) {
+TEST_F(ServerSessionTest, StartSetsTheTextsChoicesPortAndTheThreeHotkeys) {
   session_.Start();
   EXPECT_EQ(front_.captions.window_title, Gbk("比分服务"));
   EXPECT_EQ(front_.captions.listen_button, Gbk("启动"));
   EXPECT_EQ(front_.captions.close_button, Gbk("退出"));
-  EXPECT_EQ(front_.captions.preview_window_title, Gbk("显示屏预览"));
+  EXPECT_EQ(front_.captions.control_room_window_title, Gbk("显示屏总控"));
   EXPECT_EQ(front_.selected_text, ResultTextChoice::SecondName);
   EXPECT_EQ(front_.selected_file, ResultFileChoice::First);
   EXPECT_EQ(front_.hotkeys, (std::vector<std::string>{"Ctrl+Shift+Alt+S as ScoreboardClearKey",
-                                                      "Ctrl+Shift+Alt+R as ScoreboardResultKey"}));
+                                                      "Ctrl+Shift+Alt+R as ScoreboardResultKey",
+                                                      "Ctrl+Shift+Alt+I as ScoreboardIdentifyKey"}));
   EXPECT_EQ(session_.port(), 6688);
   EXPECT_TRUE(front_.TakeLog().empty());  // nothing listens before the window is shown
 
   session_.End();
-  EXPECT_EQ(front_.TakeLog(), (std::vector<std::string>{"unregister 101", "unregister 102"}));
+  EXPECT_EQ(front_.TakeLog(),
+            (std::vector<std::string>{"unregister 101", "unregister 102", "unregister 103"}));
   session_.End();
   EXPECT_TRUE(front_.TakeLog().empty());
 }

@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include "tcp_keepalive.h"
+#include "tcp_line.h"
 
 namespace server {
 
@@ -145,6 +146,18 @@ void AsyncSockets::Drop(SOCKET socket) {
   const linger abort{1, 0};
   setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
   closesocket(socket);
+}
+
+std::optional<std::chrono::microseconds> AsyncSockets::RoundTrip(SOCKET socket) const {
+  if (!Has(socket)) return std::nullopt;
+  return platform::ReadTcpLine(static_cast<std::intptr_t>(socket)).round_trip;
+}
+
+std::size_t AsyncSockets::BytesWaiting(SOCKET socket) const {
+  const auto found = connections_.find(socket);
+  if (found == connections_.end()) return 0;
+  const platform::TcpLine line = platform::ReadTcpLine(static_cast<std::intptr_t>(socket));
+  return found->second.size() + line.unacknowledged.value_or(0);
 }
 
 }  // namespace server

@@ -6,9 +6,11 @@
 
 #include <winsock2.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,11 @@ class AsyncSockets {
   // "ADDRESS:PORT" of the peer; empty when the socket is unknown.
   std::string PeerAddress(SOCKET socket) const;
   bool Has(SOCKET socket) const { return connections_.contains(socket); }
+
+  // For the control room: the round trip where the system measures it, and the bytes waiting
+  // here and in the system to reach the peer.
+  std::optional<std::chrono::microseconds> RoundTrip(SOCKET socket) const;
+  std::size_t BytesWaiting(SOCKET socket) const;
 
  private:
   void AcceptWaiting();

@@ -88,6 +88,7 @@ ServerWindow::ServerWindow(const std::string& version)
   CreateControls();
   session_.SetResumeStore(settings_file_);
   session_.SetProgramVersion(version);
+  session_.SetConnectionFacts(*this);
   Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);
@@ -209,10 +210,10 @@ void ServerWindow::SetCaptions(const ServerCaptions& captions) {
   set(second_file_radio_, captions.second_file_choice);
   set(listen_button_, captions.listen_button);
   set(close_button_, captions.close_button);
-  set(preview_button_, captions.preview_button);
+  set(preview_button_, captions.control_room_button);
   ModifyMenuA(tray_menu_, kPreviewMenuItem, MF_BYCOMMAND | MF_STRING, kPreviewMenuItem,
-              captions.preview_button.c_str());
-  preview_title_ = captions.preview_window_title;
+              captions.control_room_button.c_str());
+  preview_title_ = captions.control_room_window_title;
 }
 
 void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
@@ -334,12 +335,18 @@ std::string ServerWindow::ProgramFolder() {
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
-    preview_ = std::make_unique<PreviewWindow>(
-        window_, preview_title_, session_.core(), session_.on_air(),
-        [this] { return session_.ChosenResultFilePath(); }, session_.program_folder());
-    preview_->SetAddressOf([this](ConnectionId id) { return session_.AddressOf(id); });
+    preview_ =
+        std::make_unique<ControlRoomWindow>(window_, preview_title_, session_, session_.program_folder());
   }
   preview_->Show();
+}
+
+std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {
+  return sockets_->RoundTrip(static_cast<SOCKET>(id));
+}
+
+std::size_t ServerWindow::BytesWaiting(ConnectionId id) const {
+  return sockets_->BytesWaiting(static_cast<SOCKET>(id));
 }
 
 void ServerWindow::RestoreFromTray() {

@@ -14,13 +14,16 @@
 #include "server/announcer.h"
 #include "async_sockets.h"
 #include "hotkeys.h"
-#include "server/windows/preview_window.h"
+#include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
 #include "server_session.h"
 
 namespace server {
 
-class ServerWindow : private ServerView, private ServerSockets, private ServerHotKeys {
+class ServerWindow : private ServerView,
+                     private ServerSockets,
+                     private ServerHotKeys,
+                     private ConnectionFacts {
  public:
   // `version` opens the day's record.
   explicit ServerWindow(const std::string& version = {});
@@ -67,6 +70,9 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   // ServerHotKeys
   HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
+  // ConnectionFacts (its PeerAddress is the sockets' one above)
+  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override;
+  std::size_t BytesWaiting(ConnectionId id) const override;
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
@@ -96,7 +102,7 @@ class ServerWindow : private ServerView, private ServerSockets, private ServerHo
   ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
-  std::unique_ptr<PreviewWindow> preview_;  // reads the session: goes first
+  std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
 };
 
 }  // namespace server
