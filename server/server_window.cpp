@@ -24,7 +24,9 @@
 
 #include "gbk_text.h"
 #include "handler_guard.h"
+#include "console_text.h"
 #include "local_addresses.h"
+#include "program_path.h"
 #include "pictures.h"
 #include "server/control_room_window.h"
 #include "server/tray_icon.h"
@@ -69,8 +71,16 @@ QFrame* LoweredPanel(QWidget* parent) {
 }  // namespace
 
 ServerWindow::ServerWindow(const std::string& version)
-    : settings_file_(ProgramFolder()), session_(*this, *this, *this, ProgramFolder()) {
+    : settings_file_(ProgramFolder()),
+      // The record goes beside the program, by its wide path on Windows; a log that cannot be
+      // written is told once on the console and the server goes on.
+      log_file_(platform::ProgramPath().parent_path() / "scoreboard-server.log",
+                [](const std::string& notice) {
+                  platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + notice + "\n");
+                }),
+      session_(*this, *this, *this, ProgramFolder()) {
   CreateControls();
+  session_.SetLog(session_log_);
   session_.SetResumeStore(settings_file_);
   session_.SetProgramVersion(version);
   session_.SetConnectionFacts(*this);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "day_log_file.h"
 #include "server/announcer.h"
 #include "hotkeys.h"
 #include "listener.h"
@@ -105,6 +106,8 @@ class ServerWindow : public QWidget,
   bool shown_once_ = false;
   QString preview_title_;
   ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
+  daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
+  EventLogWriter session_log_{log_file_};
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
   QTimer announce_timer_;

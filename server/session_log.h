@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "event_log.h"
+
 namespace server {
 
 class SessionLog {
@@ -16,6 +18,16 @@ class SessionLog {
 class NoSessionLog final : public SessionLog {
  public:
   void Write(std::string_view) override {}
+};
+
+// The day's log file (or any event log) behind the session's record.
+class EventLogWriter final : public SessionLog {
+ public:
+  explicit EventLogWriter(daylog::EventLog& log) : log_(log) {}
+  void Write(std::string_view line) override { log_.Record(line); }
+
+ private:
+  daylog::EventLog& log_;
 };
 
 }  // namespace server

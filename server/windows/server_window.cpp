@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "handler_guard.h"
+#include "console_text.h"
 #include "local_addresses.h"
+#include "program_path.h"
 #include "tray_pictures.h"
 #include "window_settings.h"
 
@@ -65,7 +67,14 @@ HINSTANCE ThisProgram() {
 }  // namespace
 
 ServerWindow::ServerWindow(const std::string& version)
-    : settings_file_(ProgramFolder()), session_(*this, *this, *this, ProgramFolder()) {
+    : settings_file_(ProgramFolder()),
+      // The record goes beside the program, by its wide path on Windows; a log that cannot be
+      // written is told once on the console and the server goes on.
+      log_file_(platform::ProgramPath().parent_path() / "scoreboard-server.log",
+                [](const std::string& notice) {
+                  platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + notice + "\n");
+                }),
+      session_(*this, *this, *this, ProgramFolder()) {
   MeasureFont();
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
@@ -86,6 +95,7 @@ ServerWindow::ServerWindow(const std::string& version)
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             ThisProgram(), this);
   CreateControls();
+  session_.SetLog(session_log_);
   session_.SetResumeStore(settings_file_);
   session_.SetProgramVersion(version);
   session_.SetConnectionFacts(*this);

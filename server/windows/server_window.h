@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "day_log_file.h"
 #include "server/announcer.h"
 #include "async_sockets.h"
 #include "hotkeys.h"
@@ -100,6 +101,8 @@ class ServerWindow : private ServerView,
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   std::string preview_title_;
   ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
+  daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
+  EventLogWriter session_log_{log_file_};
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
   std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
