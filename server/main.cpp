@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   if (!lock) return 0;
 
   ServerApplication app(argc, argv);
-  server::ServerWindow window;
+  server::ServerWindow window(command_line.web_on ? std::optional<std::uint16_t>(command_line.web_port)
+                                                 : std::nullopt);
   window.show();
   return app.exec();
 }

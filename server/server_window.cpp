@@ -71,9 +71,13 @@ QFrame* LoweredPanel(QWidget* parent) {
 
 }  // namespace
 
-ServerWindow::ServerWindow()
+ServerWindow::ServerWindow(std::optional<std::uint16_t> web_port)
     : core_(Plain(server_texts::kSeatLinePrefix), Plain(server_texts::kSeatLineSeparator)) {
   CreateControls();
+  if (web_port) {
+    web_ = std::make_unique<web::WebSide>(*web_port, QCoreApplication::applicationDirPath().toStdU16String());
+    status_bar_->setToolTip(QString::fromStdString(web_->StatusText()));
+  }
   Guarded([this] {
     SetTexts();
     port_ = ServerPort();
@@ -231,7 +235,8 @@ void ServerWindow::ToggleListening() {
 void ServerWindow::StartListening() {
   // A port that is taken leaves everything as it was; a later click tries again.
   if (!listener_->Listen(port_, kListenBacklog)) return;
-  status_bar_->showMessage(Shown(server_texts::kListeningStatus));
+  status_bar_->showMessage(Shown(server_texts::kListeningStatus) +
+                           (web_ ? QStringLiteral(" ") + QString::fromStdString(web_->StatusText()) : QString()));
   listen_button_->setText(Shown(server_texts::kListenButtonStopCaption));
   tray_->SetAnimate(true);
 }
@@ -377,6 +382,7 @@ void ServerWindow::CheckSilence() {
 
 void ServerWindow::Apply(const Effects& effects) {
   on_air_.Record(effects);
+  if (web_) web_->Show(core_, on_air_);
   bool seats_changed = false;
   for (const Effect& effect : effects) {
     switch (effect.kind) {

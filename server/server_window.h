@@ -7,14 +7,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hotkeys.h"
 #include "listener.h"
 #include "on_air.h"
 #include "server_core.h"
+#include "server/web/web_side.h"
 
 class QFrame;
 class QGroupBox;
@@ -35,7 +38,8 @@ class TrayIcon;
 
 class ServerWindow : public QWidget {
  public:
-  ServerWindow();
+  // `web_port`: where the web side serves the screens to browsers; nullopt leaves it off.
+  explicit ServerWindow(std::optional<std::uint16_t> web_port = std::nullopt);
   ~ServerWindow() override;
 
  protected:
@@ -94,7 +98,8 @@ class ServerWindow : public QWidget {
   std::unique_ptr<TrayIcon> tray_;
 
   ServerCore core_;
-  OnAirLog on_air_;  // what every screen was last sent, for the preview
+  OnAirLog on_air_;  // what every screen was last sent, for the preview and the web side
+  std::unique_ptr<web::WebSide> web_;
   std::map<ConnectionId, QTcpSocket*> sockets_;
   QTimer silence_timer_;
   quint16 port_ = 0;

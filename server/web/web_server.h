@@ -13,7 +13,6 @@
 
 namespace web {
 
-inline constexpr std::uint16_t kDefaultWebPort = 6689;
 
 // What a crowd of web connections may take. A connection beyond the limit is closed at once; one
 // that does not deliver its request in time, or does not take its reply or its stream's events
