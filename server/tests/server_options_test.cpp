@@ -1,5 +1,5 @@
-// The server's command line: only the usage and the version are asked for; anything else is a
-// mistake that the program reports before it needs a display.
+// The server's command line: the usage, the version, the login item and the web side's port; anything
+// else is a mistake that the program reports before it needs a display.
 #include "server_options.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,6 @@ TEST(CommandLine, TheMistakeNamesTheArgument) {
   EXPECT_NE(ParseCommandLine({"--port=1"}).error.find("--port=1"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace server
 
 struct WebOptionCase {
   const char* name;
@@ -86,3 +84,6 @@ TEST(CommandLine, ReadsWhereTheWebSideListens) {
     EXPECT_EQ(line.web_port, c.web_port);
   }
 }
+
+}  // namespace
+}  // namespace server

@@ -11,7 +11,7 @@
   const seatMatch = location.pathname.match(/^\/screen\/([1-5])$/);
   const board = !seatMatch;
   const seats = board ? [1, 2, 3, 4, 5] : [Number(seatMatch[1])];
-  document.body.classList.toggle('overlay', new URLSearchParams(location.search).get('overlay') === '1');
+  document.documentElement.classList.toggle('overlay', new URLSearchParams(location.search).get('overlay') === '1');
   document.body.classList.toggle('board', board);
 
   const measure = document.createElement('canvas').getContext('2d');
