@@ -168,6 +168,23 @@ write("result_line", "utf8_table", b"\x05" + "\ufeff一中\t一\t95\r\n二中\t�
 write("result_line", "quotes", b"\x02" + b"\"a\tb\"\tc\td\r\n'lone\tx\ty\n\t\t\tp\t\tq\t\tr\t\t\n")
 write("result_line", "zero_and_long", b"\x01" + b"a\tb\t" + b"9" * 5000 + b"\r\nx\0y\tz\tw")
 
+# ---- web_request: an even byte and a request, or an odd byte and a seat's two texts -------
+def web_seat(unit, score):
+    return b"\x01" + struct.pack("<H", len(unit)) + unit + struct.pack("<H", len(score)) + score
+
+
+for name, request in [
+        ("index", b"GET / HTTP/1.1\r\nHost: scoreboard:6689\r\nUser-Agent: x\r\n\r\n"),
+        ("screen_overlay", b"GET /screen/3?overlay=1 HTTP/1.1\r\nHost: a\r\nConnection: keep-alive\r\n\r\n"),
+        ("layout", b"GET /api/layout?w=1920&h=1080 HTTP/1.1\r\n\r\n"),
+        ("events_head", b"HEAD /api/events HTTP/1.0\r\n\r\n"),
+        ("post_body", b"POST /api/screens HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"),
+        ("chunked_get", b"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"),
+        ("folded_header", b"GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n")]:
+    write("web_request", name, b"\x00" + request)
+write("web_request", "seat_gbk", web_seat(gbk("中文&丂"), b"95"))
+write("web_request", "seat_bad_bytes", web_seat(b"\xff\x81\x00\x01\n\r\"\\", b"\x80\x81"))
+
 # ---- regressions: faults found and fixed ---------------------------------------------------
 # One connection registered over and over until the seat list was full, and every screen that
 # came after was turned away. Now a connection is dropped at its sixth seat.
