@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "handler_guard.h"
+#include "program_path.h"
 #include "server_texts.h"
 #include "tcp_keepalive.h"
 #include "tray_pictures.h"
@@ -59,7 +60,7 @@ HINSTANCE ThisProgram() {
 
 }  // namespace
 
-ServerWindow::ServerWindow()
+ServerWindow::ServerWindow(std::optional<std::uint16_t> web_port)
     : core_(Plain(server_texts::kSeatLinePrefix), Plain(server_texts::kSeatLineSeparator)) {
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
@@ -80,6 +81,7 @@ ServerWindow::ServerWindow()
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             ThisProgram(), this);
   CreateControls();
+  if (web_port) web_ = std::make_unique<web::WebSide>(*web_port, platform::ProgramPath().parent_path());
   Guarded([this] {
     SetTexts();
     port_ = ServerPort();
@@ -231,8 +233,8 @@ void ServerWindow::ToggleListening() {
 void ServerWindow::StartListening() {
   // A port that is taken leaves everything as it was; a later click tries again.
   if (!sockets_->Listen(port_, kListenBacklog)) return;
-  SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID,
-               reinterpret_cast<LPARAM>(Plain(server_texts::kListeningStatus).c_str()));
+  const std::string status = Plain(server_texts::kListeningStatus) + (web_ ? " " + web_->StatusText() : "");
+  SendMessageA(status_bar_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(status.c_str()));
   SetWindowTextA(listen_button_, Plain(server_texts::kListenButtonStopCaption).c_str());
   tray_->SetAnimate(true);
 }
@@ -363,6 +365,7 @@ void ServerWindow::OnTextChoiceChanged() {
 
 void ServerWindow::Apply(const Effects& effects) {
   on_air_.Record(effects);
+  if (web_) web_->Show(core_, on_air_);
   bool seats_changed = false;
   for (const Effect& effect : effects) {
     const auto socket = static_cast<SOCKET>(static_cast<std::uint32_t>(effect.connection));

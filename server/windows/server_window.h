@@ -16,13 +16,15 @@
 #include "on_air.h"
 #include "preview_window.h"
 #include "server_core.h"
+#include "server/web/web_side.h"
 #include "tray_icon.h"
 
 namespace server {
 
 class ServerWindow {
  public:
-  ServerWindow();
+  // `web_port`: where the web side serves the screens to browsers; nullopt leaves it off.
+  explicit ServerWindow(std::optional<std::uint16_t> web_port = std::nullopt);
   ~ServerWindow();
   ServerWindow(const ServerWindow&) = delete;
   ServerWindow& operator=(const ServerWindow&) = delete;
@@ -79,6 +81,7 @@ class ServerWindow {
 
   ServerCore core_;
   OnAirLog on_air_;
+  std::unique_ptr<web::WebSide> web_;
   std::unique_ptr<PreviewWindow> preview_;
   ResultTextChoice shown_choice_ = ResultTextChoice::SecondName;
   std::uint16_t port_ = 0;
