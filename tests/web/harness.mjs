@@ -50,9 +50,13 @@ export function tempFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), name + '-'));
 }
 
-// The server program copied into `folder`, with `lines` (GBK bytes, a Buffer) as both result files.
+// The Windows server under Wine when SCOREBOARD_SERVER_EXE names it (run through with_wine, which
+// sets up the prefix; SCOREBOARD_WINE is its wine), else the Linux one.
+const windowsProgram = process.env.SCOREBOARD_SERVER_EXE;
+
+// The server program copied into `folder`, with `resultFile` (GBK bytes) as both result files.
 export function prepareServer(folder, resultFile) {
-  const binary = process.env.SCOREBOARD_SERVER_BINARY;
+  const binary = windowsProgram || process.env.SCOREBOARD_SERVER_BINARY;
   if (!binary) throw new Error('SCOREBOARD_SERVER_BINARY is not set');
   const copy = path.join(folder, path.basename(binary));
   fs.copyFileSync(binary, copy);
@@ -76,20 +80,24 @@ export function portOpen(port) {
 
 export async function startServer(program, folder, display, args = []) {
   const log = fs.openSync(path.join(folder, 'server.log'), 'a');
-  const server = started(spawn(program, args, {
+  const command = windowsProgram ? [process.env.SCOREBOARD_WINE, [program, ...args]] : [program, args];
+  const server = started(spawn(command[0], command[1], {
     cwd: folder,
     env: { ...process.env, DISPLAY: display, QT_QPA_PLATFORM: 'xcb', XDG_RUNTIME_DIR: folder },
     stdio: ['ignore', log, log],
   }));
-  await waitFor('the server\'s ports', async () => (await portOpen(SCREEN_PORT)) && (await portOpen(WEB_PORT)), 30000);
+  await waitFor('the server\'s ports', async () => (await portOpen(SCREEN_PORT)) && (await portOpen(WEB_PORT)), 60000);
   return server;
 }
 
 export async function stopServer(server) {
-  if (server.exitCode !== null || server.signalCode !== null) return;
-  const ended = new Promise((done) => server.on('exit', done));
-  server.kill('SIGKILL');
-  await ended;
+  if (server.exitCode === null && server.signalCode === null) {
+    const ended = new Promise((done) => server.on('exit', done));
+    server.kill('SIGKILL');
+    await ended;
+  }
+  // Under Wine the program may outlive its launcher for a moment: wait until its ports are free.
+  await waitFor('the server gone', async () => !(await portOpen(SCREEN_PORT)) && !(await portOpen(WEB_PORT)), 30000);
 }
 
 function pressKeys(display, keys) {
