@@ -271,6 +271,9 @@ void WebServer::Impl::Accept() {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
+        // Events are small and must leave at once, not wait for the last one's acknowledgement.
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<Session>(*this, std::move(socket))->Start();
       }
     }
