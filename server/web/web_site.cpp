@@ -78,7 +78,7 @@ WebReply WebSite::Answer(std::string_view method, std::string_view target, const
     const auto width = QueryNumber(query, "w");
     const auto height = QueryNumber(query, "h");
     if (!width || !height || *width < 1 || *height < 1 || *width > kMaxPageSide || *height > kMaxPageSide)
-      return Plain(400, "w and h: the page's size in pixels, 1 to " + std::to_string(kMaxPageSide));
+      return Plain(400, "w and h: the page's size in pixels, 1 to " + std::to_string(kMaxPageSide), true);
     return {200, "application/json; charset=utf-8", LayoutJson(*width, *height) + "\n"};
   }
   std::string_view file = path;

@@ -194,3 +194,6 @@ write("server_read", "registers_over_and_over",
 # A roster of a thousand five-byte entries cost a screen a whole seat record each.
 write("client_read", "roster_of_a_thousand",
       bytes([0]) + cread(roster([(b"", i) for i in range(1000)], 0x7FFFFFFF)), "regressions")
+# A layout asked for with a malformed query was answered 400 and the connection kept open; every
+# 400 now closes it.
+write("web_request", "layout_bad_query_keeps_open", b"\x00GET /api/layout?w=1920&`=1080 HTTP/1.1\r\n\r\n", "regressions")

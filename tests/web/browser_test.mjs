@@ -3,7 +3,6 @@
 // against what the raw TCP screens get.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -11,6 +10,7 @@ import * as h from './harness.mjs';
 
 const BASE = 'http://127.0.0.1:' + h.WEB_PORT;
 const checker = process.env.SCOREBOARD_WEB_SCREEN_CHECK;
+const checkRuntime = h.tempFolder('web-check');
 // GBK bytes, written out: 中文 and 丂 (beyond GB2312), ＆ and & among them.
 const gbk = (...parts) => Buffer.concat(parts.map((p) => (typeof p === 'string' ? Buffer.from(p, 'latin1') : Buffer.from(p))));
 const RESULTS = gbk('Team One\tTeam A\t95\r\n', 'x\tR&D\t1&2\r\n');
@@ -30,7 +30,7 @@ async function shoot(page, file, { texts = true, logo = false, omitBackground = 
 }
 
 function check(...args) {
-  const run = spawnSync(checker, args, { encoding: 'utf8', env: { ...process.env, XDG_RUNTIME_DIR: os.tmpdir() } });
+  const run = spawnSync(checker, args, { encoding: 'utf8', env: { ...process.env, XDG_RUNTIME_DIR: checkRuntime } });
   console.log(run.stdout.trim());
   if (run.stderr) console.log(run.stderr.trim());
   return run.status;
