@@ -78,6 +78,7 @@ class WebServer::Impl {
     streams_.clear();
     acceptor_.reset();
     beat_timer_.reset();
+    accept_pause_.reset();
     // Handlers still queued hold the other sessions: they go with the io_context, declared last.
   }
 
@@ -101,6 +102,7 @@ class WebServer::Impl {
     }
     port_ = acceptor_->local_endpoint(error).port();
     beat_timer_.emplace(io_);
+    accept_pause_.emplace(io_);
     Accept();
     Beat();
     thread_ = std::thread([this] { io_.run(); });
@@ -131,6 +133,7 @@ class WebServer::Impl {
   asio::io_context io_{1};
   std::optional<tcp::acceptor> acceptor_;
   std::optional<asio::steady_timer> beat_timer_;
+  std::optional<asio::steady_timer> accept_pause_;
   std::thread thread_;
 };
 
@@ -266,16 +269,21 @@ class WebServer::Impl::Session : public std::enable_shared_from_this<Session> {
 void WebServer::Impl::Accept() {
   acceptor_->async_accept([this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
-    if (!error) {
-      if (connections_.load() >= limits_.max_connections) {
-        beast::error_code ignored;
-        socket.close(ignored);
-      } else {
-        // Events are small and must leave at once, not wait for the last one's acknowledgement.
-        beast::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Session>(*this, std::move(socket))->Start();
-      }
+    if (error) {
+      // Out of descriptors, most likely: rest a little rather than spin on the same failure.
+      accept_pause_->expires_after(std::chrono::milliseconds(100));
+      accept_pause_->async_wait([this](beast::error_code waited) {
+        if (!waited) Accept();
+      });
+      return;
+    }
+    beast::error_code ignored;
+    if (connections_.load() >= limits_.max_connections) {
+      socket.close(ignored);
+    } else {
+      // Events are small and must leave at once, not wait for the last one's acknowledgement.
+      socket.set_option(tcp::no_delay(true), ignored);
+      std::make_shared<Session>(*this, std::move(socket))->Start();
     }
     Accept();
   });
