@@ -43,17 +43,22 @@ bool LiesWithin(const LabelSpan& span, int text_width, int low, int high) {
 
 }  // namespace
 
-int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& width_at) {
-  const int label_right = span.left + span.width;
-  if (LiesWithin(span, width_at(font_height), std::max(span.left, 0),
-                 std::min(label_right, span.screen_width)))
-    return font_height;
+TextStretch WholeTextStretch(const LabelSpan& span) {
+  return {std::max(span.left, 0), std::min(span.left + span.width, span.screen_width)};
+}
 
+TextStretch ShrunkTextStretch(const LabelSpan& span) {
   const int margin = (span.screen_width + 99) / 100;
-  const int low = std::max(span.left, margin);
-  const int high = std::min(label_right, span.screen_width - margin);
+  return {std::max(span.left, margin), std::min(span.left + span.width, span.screen_width - margin)};
+}
+
+int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& width_at) {
+  const TextStretch whole = WholeTextStretch(span);
+  if (LiesWithin(span, width_at(font_height), whole.low, whole.high)) return font_height;
+
+  const TextStretch shrunk = ShrunkTextStretch(span);
   const int sign = font_height < 0 ? -1 : 1;
-  const auto fits = [&](int size) { return LiesWithin(span, width_at(sign * size), low, high); };
+  const auto fits = [&](int size) { return LiesWithin(span, width_at(sign * size), shrunk.low, shrunk.high); };
   // Widths grow with the size (give or take a pixel of hinting, which the margin absorbs). Every
   // size kept in `fitting` but the first has been measured to fit.
   int fitting = 1;

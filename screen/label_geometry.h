@@ -48,4 +48,16 @@ struct LabelSpan {
 // the screen's width from each screen edge; at worst a height of 1.
 int FittedFontHeight(int font_height, const LabelSpan& span, const TextWidthAt& width_at);
 
+// The two stretches of the screen that fitting measures a centred text against: the one where it
+// keeps its designed height (within the label and the screen) and the one where shrunk text must
+// lie (within the label and 1 % of the screen's width from each edge). A browser that measures
+// its own type fits it by the same stretches.
+struct TextStretch {
+  int low = 0;
+  int high = 0;
+  friend bool operator==(const TextStretch&, const TextStretch&) = default;
+};
+TextStretch WholeTextStretch(const LabelSpan& span);
+TextStretch ShrunkTextStretch(const LabelSpan& span);
+
 }  // namespace screen

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
   if (!lock) return 0;
 
   ServerApplication app(argc, argv);
-  server::ServerWindow window(SCOREBOARD_VERSION);
+  server::ServerWindow window(SCOREBOARD_VERSION, command_line.web_on
+                                                     ? std::optional<std::uint16_t>(command_line.web_port)
+                                                     : std::nullopt);
   window.show();
   return app.exec();
 }

@@ -1,8 +1,31 @@
 #include "server_options.h"
 
+#include <charconv>
 #include <cstddef>
+#include <optional>
 
 namespace server {
+namespace {
+
+// "--name value" or "--name=value": the value, or nullopt (with `error` set) when it is missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       const std::string& name, std::string& error) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size()) {
+      error = "missing value after " + name;
+      return std::nullopt;
+    }
+    return args[++i];
+  }
+  return arg.substr(name.size() + 1);
+}
+
+bool IsOption(const std::string& arg, const std::string& name) {
+  return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
@@ -21,6 +44,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return {StartRequest::BadArguments, false, "--autostart 只能是 on 或 off，不能是“" + value + "”"};
       request = StartRequest::Autostart;
       line.autostart_on = value == "on";
+    } else if (IsOption(arg, "--web-port")) {
+      std::string error;
+      const auto value = OptionValue(args, i, "--web-port", error);
+      if (!value) return {StartRequest::BadArguments, false, error};
+      unsigned port = 0;
+      const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), port);
+      if (failure != std::errc() || end != value->data() + value->size() || port < 1 || port > 65535)
+        return {StartRequest::BadArguments, false, "--web-port takes a port from 1 to 65535, not \"" + *value + "\""};
+      line.web_port = static_cast<std::uint16_t>(port);
+      continue;
+    } else if (IsOption(arg, "--web")) {
+      std::string error;
+      const auto value = OptionValue(args, i, "--web", error);
+      if (!value) return {StartRequest::BadArguments, false, error};
+      if (*value != "on" && *value != "off")
+        return {StartRequest::BadArguments, false, "--web takes on or off, not \"" + *value + "\""};
+      line.web_on = *value == "on";
+      continue;
     }
     if (request == StartRequest::BadArguments)
       return {StartRequest::BadArguments, false, "不认识的参数：" + arg};
@@ -38,6 +79,10 @@ std::string UsageText() {
   return "用法：scoreboard-server [选项]\n"
          "等待比分屏连线，管理各屏的座号，回答比分屏的查询；两个全局热键让\n"
          "各屏在开场画面和成绩之间切换。\n"
+         "--web-port 端口\n"
+         "    网页端的端口（默认 6689）：各屏的网页和实时数据。\n"
+         "--web on 或 off\n"
+         "    打开（on）或关闭（off）网页端。\n"
          "--autostart on 或 off\n"
          "    on：本用户每次登录时运行本程序；off：不再自动运行。\n"
          "    设置后程序即结束。\n"

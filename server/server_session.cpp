@@ -285,6 +285,7 @@ void ServerSession::Apply(Effects effects) {
     for (const Effect& effect : effects)
       if (effect.kind != Effect::Kind::SeatsChanged) observer->ScreenMayHaveChanged(effect.connection);
     if (seats_changed) observer->SeatsChanged();
+    observer->ChangesApplied();
   }
   CheckHealth();
 }
@@ -318,6 +319,7 @@ void ServerSession::ShowStatusLine() {
   else
     parts.push_back(Plain(server_texts::kStoppedStatus));
   parts.push_back(messages::OwnAddresses(sockets_.LocalAddresses()));
+  parts.push_back(web_address_);
   status_ = messages::StatusLine(parts);
   view_.ShowStatus(status_);
 }

@@ -102,6 +102,8 @@ class SessionObserver {
   virtual void ScreenMayHaveChanged(ConnectionId) {}
   // The listener was opened on `port`, or closed (port 0).
   virtual void ListeningChanged(std::uint16_t /*port*/) {}
+  // Once after every change the session carried out, when all of the above were told.
+  virtual void ChangesApplied() {}
 };
 
 // How often a taken port is tried again, and how often the record sums up the polls.
@@ -148,6 +150,8 @@ class ServerSession : private CoreJournal {
   void SetResumeStore(ResumeStore& store) { resume_ = &store; }
   // For the record's first line.
   void SetProgramVersion(std::string version) { version_ = std::move(version); }
+  // Where browsers see the screens (ASCII), shown in the status line; empty: no web side.
+  void SetWebAddress(std::string text) { web_address_ = std::move(text); }
 
   // The control room: identify (button and hotkey), messages to the screens, the health list.
   void SetConnectionFacts(const ConnectionFacts& facts) { facts_ = &facts; }
@@ -233,6 +237,7 @@ class ServerSession : private CoreJournal {
   std::string file_warning_;
   std::string status_;
   std::string version_;
+  std::string web_address_;
   std::map<ConnectionId, std::string> addresses_;
   std::map<std::string, int> polls_by_seat_;  // answered since the last summary, by seat text
   std::optional<Clock::time_point> next_poll_summary_;

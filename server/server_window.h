@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "day_log_file.h"
@@ -17,6 +19,8 @@
 #include "listener.h"
 #include "server_session.h"
 #include "tcp_connections.h"
+#include "server/web/web_session_link.h"
+#include "server/web/web_side.h"
 
 class QFrame;
 class QGroupBox;
@@ -40,8 +44,9 @@ class ServerWindow : public QWidget,
                      private ServerHotKeys,
                      private ConnectionFacts {
  public:
-  // `version` opens the day's record.
-  explicit ServerWindow(const std::string& version = {});
+  // `version` opens the day's record; `web_port`: where the web side serves the screens to
+  // browsers, nullopt leaves it off.
+  explicit ServerWindow(const std::string& version = {}, std::optional<std::uint16_t> web_port = std::nullopt);
   ~ServerWindow() override;
 
  protected:
@@ -110,6 +115,8 @@ class ServerWindow : public QWidget,
   EventLogWriter session_log_{log_file_};
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
+  std::unique_ptr<web::WebSide> web_;
+  std::unique_ptr<web::WebSessionLink> web_link_;  // shows the web side the session's screens
   QTimer announce_timer_;
 };
 

@@ -1,5 +1,5 @@
-// The server's command line: only the usage and the version are asked for; anything else is a
-// mistake that the program reports before it needs a display.
+// The server's command line: the usage, the version, the login item and the web side's port; anything
+// else is a mistake that the program reports before it needs a display.
 #include "server_options.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,40 @@ TEST(CommandLine, TheLastAutostartSwitchCounts) {
 
 TEST(CommandLine, TheMistakeNamesTheArgument) {
   EXPECT_NE(ParseCommandLine({"--port=1"}).error.find("--port=1"), std::string::npos);
+}
+
+
+struct WebOptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  StartRequest request;
+  bool web_on;
+  int web_port;
+};
+
+TEST(CommandLine, ReadsWhereTheWebSideListens) {
+  const WebOptionCase cases[] = {
+      {"nothing: on at 6689", {}, StartRequest::Run, true, 6689},
+      {"a port", {"--web-port", "8080"}, StartRequest::Run, true, 8080},
+      {"a port after =", {"--web-port=80"}, StartRequest::Run, true, 80},
+      {"off", {"--web", "off"}, StartRequest::Run, false, 6689},
+      {"off after =, then on", {"--web=off", "--web", "on"}, StartRequest::Run, true, 6689},
+      {"with the version", {"--web-port", "7000", "--version"}, StartRequest::Version, true, 7000},
+      {"port 0", {"--web-port", "0"}, StartRequest::BadArguments, true, 6689},
+      {"port beyond 65535", {"--web-port=65536"}, StartRequest::BadArguments, true, 6689},
+      {"port with a sign", {"--web-port=+80"}, StartRequest::BadArguments, true, 6689},
+      {"port missing", {"--web-port"}, StartRequest::BadArguments, true, 6689},
+      {"neither on nor off", {"--web", "yes"}, StartRequest::BadArguments, true, 6689},
+      {"--webbing is no option", {"--webbing"}, StartRequest::BadArguments, true, 6689},
+  };
+  for (const WebOptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.request, c.request);
+    if (c.request == StartRequest::BadArguments) continue;
+    EXPECT_EQ(line.web_on, c.web_on);
+    EXPECT_EQ(line.web_port, c.web_port);
+  }
 }
 
 }  // namespace

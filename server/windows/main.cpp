@@ -35,7 +35,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
   int code = 0;
   {
-    server::ServerWindow window(SCOREBOARD_VERSION);
+    server::ServerWindow window(SCOREBOARD_VERSION, command_line.web_on
+                                                       ? std::optional<std::uint16_t>(command_line.web_port)
+                                                       : std::nullopt);
     window.Show(show_command);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

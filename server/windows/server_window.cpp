@@ -66,7 +66,7 @@ HINSTANCE ThisProgram() {
 
 }  // namespace
 
-ServerWindow::ServerWindow(const std::string& version)
+ServerWindow::ServerWindow(const std::string& version, std::optional<std::uint16_t> web_port)
     : settings_file_(ProgramFolder()),
       // The record goes beside the program, by its wide path on Windows; a log that cannot be
       // written is told once on the console and the server goes on.
@@ -99,6 +99,12 @@ ServerWindow::ServerWindow(const std::string& version)
   session_.SetResumeStore(settings_file_);
   session_.SetProgramVersion(version);
   session_.SetConnectionFacts(*this);
+  if (web_port) {
+    web_ = std::make_unique<web::WebSide>(*web_port, platform::ProgramPath().parent_path());
+    web_link_ = std::make_unique<web::WebSessionLink>(*web_, session_);
+    session_.AddObserver(*web_link_);
+    session_.SetWebAddress(web_->StatusText());
+  }
   Guarded([this] { session_.Start(); });
   SetTimer(window_, kSilenceTimer,
            static_cast<UINT>(std::chrono::milliseconds(kSilenceCheckInterval).count()), nullptr);

@@ -18,6 +18,8 @@
 #include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
 #include "server_session.h"
+#include "server/web/web_session_link.h"
+#include "server/web/web_side.h"
 
 namespace server {
 
@@ -26,8 +28,9 @@ class ServerWindow : private ServerView,
                      private ServerHotKeys,
                      private ConnectionFacts {
  public:
-  // `version` opens the day's record.
-  explicit ServerWindow(const std::string& version = {});
+  // `version` opens the day's record; `web_port`: where the web side serves the screens to
+  // browsers, nullopt leaves it off.
+  explicit ServerWindow(const std::string& version = {}, std::optional<std::uint16_t> web_port = std::nullopt);
   ~ServerWindow();
   ServerWindow(const ServerWindow&) = delete;
   ServerWindow& operator=(const ServerWindow&) = delete;
@@ -105,6 +108,8 @@ class ServerWindow : private ServerView,
   EventLogWriter session_log_{log_file_};
   ServerSession session_;
   std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
+  std::unique_ptr<web::WebSide> web_;
+  std::unique_ptr<web::WebSessionLink> web_link_;  // shows the web side the session's screens
   std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
 };
 

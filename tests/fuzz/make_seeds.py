@@ -176,6 +176,24 @@ write("discovery_datagram", "announcement", DISCOVERY + b"A" + struct.pack(">HQB
 write("discovery_datagram", "announcement_no_hall", DISCOVERY + b"A" + struct.pack(">HQB", 6688, 7, 0))
 write("discovery_datagram", "truncated", (DISCOVERY + b"A" + struct.pack(">HQB", 6688, 7, 5) + b"Hall")[:-1])
 
+
+# ---- web_request: an even byte and a request, or an odd byte and a seat's two texts -------
+def web_seat(unit, score):
+    return b"\x01" + struct.pack("<H", len(unit)) + unit + struct.pack("<H", len(score)) + score
+
+
+for name, request in [
+        ("index", b"GET / HTTP/1.1\r\nHost: scoreboard:6689\r\nUser-Agent: x\r\n\r\n"),
+        ("screen_overlay", b"GET /screen/3?overlay=1 HTTP/1.1\r\nHost: a\r\nConnection: keep-alive\r\n\r\n"),
+        ("layout", b"GET /api/layout?w=1920&h=1080 HTTP/1.1\r\n\r\n"),
+        ("events_head", b"HEAD /api/events HTTP/1.0\r\n\r\n"),
+        ("post_body", b"POST /api/screens HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"),
+        ("chunked_get", b"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"),
+        ("folded_header", b"GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n")]:
+    write("web_request", name, b"\x00" + request)
+write("web_request", "seat_gbk", web_seat(gbk("中文&丂"), b"95"))
+write("web_request", "seat_bad_bytes", web_seat(b"\xff\x81\x00\x01\n\r\"\\", b"\x80\x81"))
+
 # ---- regressions: faults found and fixed ---------------------------------------------------
 # One connection registered over and over until the seat list was full, and every screen that
 # came after was turned away. Now a connection is dropped at its sixth seat.
@@ -185,3 +203,6 @@ write("server_read", "registers_over_and_over",
 # A roster of a thousand five-byte entries cost a screen a whole seat record each.
 write("client_read", "roster_of_a_thousand",
       bytes([0]) + cread(roster([(b"", i) for i in range(1000)], 0x7FFFFFFF)), "regressions")
+# A layout asked for with a malformed query was answered 400 and the connection kept open; every
+# 400 now closes it.
+write("web_request", "layout_bad_query_keeps_open", b"\x00GET /api/layout?w=1920&`=1080 HTTP/1.1\r\n\r\n", "regressions")
