@@ -1,7 +1,8 @@
 // The score window: borderless, above every other window, covering the primary screen. Over one
 // of three full-window pictures it shows a unit name with its score, a score alone, or only the
 // splash; a logo lies above everything and can be dragged with the left button. It shows the
-// screen::ScreenState it is handed, changing only the pieces that differ from the last one.
+// screen::ScreenState it is handed on one painted surface, repainting only what differs from the
+// last one.
 #pragma once
 
 #include <QWidget>
@@ -9,8 +10,8 @@
 #include "colour_text.h"
 #include "profile_file.h"
 #include "score_colours.h"
-#include "score_widgets.h"
 #include "score_view.h"
+#include "screen_surface.h"
 
 class ScoreWindow : public QWidget, public screen::ScoreView {
  public:
@@ -21,6 +22,8 @@ class ScoreWindow : public QWidget, public screen::ScoreView {
   // The font colours in use: the unit name's, and the score's.
   colour::Colour UnitColour() const;
   colour::Colour ScoreColour() const;
+  // Each label's font colour.
+  colour::Colour FontColour(screen::ScoreLabel label) const;
   // The colour dialog's choice: the score alone takes the score colour from now on.
   void SetColours(colour::Colour unit, colour::Colour score);
 
@@ -31,37 +34,28 @@ class ScoreWindow : public QWidget, public screen::ScoreView {
   void StartLogoDrag(Qt::MouseButtons buttons, int x, int y);
   void DragLogo(Qt::MouseButtons buttons, int x, int y);
 
-  const CaptionLabel* Label(screen::ScoreLabel label) const { return LabelOf(label); }
-  const BackgroundPicture* Picture(screen::Background image) const { return BackgroundOf(image); }
-  const LogoPicture* Logo() const { return logo_; }
+  // What the window paints: its pictures, the labels' fonts, the logo's place.
+  const screen::ScreenSurface& Surface() const { return surface_; }
 
   // screen::ScoreView
-  const screen::ScreenState& Shown() const override { return state_; }
+  const screen::ScreenState& Shown() const override { return surface_.State(); }
   void Show(const screen::ScreenState& next) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void ReadSettingsAndPictures(const QString& program_path, const settings::ProfileFile* settings);
   void ApplyColours(const client::ScoreColours& colours);
-  CaptionLabel* LabelOf(screen::ScoreLabel label) const;
-  BackgroundPicture* BackgroundOf(screen::Background image) const;
   void SetScreenBounds();
-  void ShowLabel(screen::ScoreLabel which, const screen::LabelState& next);
 
-  screen::ScreenState state_;  // what the pieces below show
-
-  // Painted in this order, each over the ones before.
-  BackgroundPicture* unit_and_score_picture_;
-  CaptionLabel* unit_name_label_;
-  CaptionLabel* score_label_;
-  BackgroundPicture* score_alone_picture_;
-  CaptionLabel* lone_score_label_;
-  BackgroundPicture* splash_picture_;
-  LogoPicture* logo_;
-
-  QPoint drag_from_;  // the last mouse position of a logo drag, in the window's coordinates
+  client::ScoreColours colours_;
+  screen::ScreenSurface surface_;
+  bool logo_held_ = false;  // the last press was on the logo: moves drag it until the release
+  QPoint drag_from_;        // the last mouse position of a logo drag, in the window's coordinates
 };

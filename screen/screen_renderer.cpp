@@ -1,54 +1,15 @@
 #include "screen_renderer.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPalette>
 
 #include "gbk_text.h"
 #include "glyph_text.h"
-#include "logo_geometry.h"
 #include "picture_loader.h"
 #include "score_type.h"
+#include "screen_surface.h"
 
 namespace screen {
-namespace {
-
-QRect LabelRect(const LabelState& label) {
-  return QRect(label.left, label.box.top, label.box.width, label.box.height);
-}
-
-QColor ColourOf(const LabelColours& colours, ScoreLabel label) {
-  switch (label) {
-    case ScoreLabel::kUnitName:
-      return colours.unit_name;
-    case ScoreLabel::kScore:
-      return colours.score;
-    case ScoreLabel::kScoreAlone:
-      return colours.score_alone;
-  }
-  return colours.score_alone;
-}
-
-void DrawBackground(QPainter& painter, const QImage& picture, QSize size) {
-  if (picture.isNull() || size.isEmpty()) return;
-  painter.drawPixmap(0, 0, Stretched(picture, size));
-}
-
-void DrawLabel(QPainter& painter, const LabelState& label, QColor colour, int screen_width) {
-  if (label.caption.empty()) return;
-  const QRect place = LabelRect(label);
-  if (place.isEmpty()) return;
-  painter.save();
-  // A label paints inside its own bounds only.
-  painter.setClipRect(place);
-  painter.translate(place.topLeft());
-  PaintCaption(painter, QRect(QPoint(0, 0), place.size()), platform::FromGbk(label.caption),
-               CaptionFont(label, screen_width), colour);
-  painter.restore();
-}
-
-}  // namespace
 
 ScreenPictures BuiltInPictures(QSize screen_size) {
   return ScreenPictures{pictures::LoadJpeg(pictures::kUnitScorePicture, screen_size),
@@ -109,8 +70,8 @@ void PaintCaption(QPainter& painter, const QRect& label, const QString& caption,
 }
 
 QFont CaptionFont(const LabelState& label, int screen_width) {
-  return FittedScoreFont(platform::FromGbk(label.caption), label.box.font_height, LabelRect(label),
-                         screen_width);
+  return FittedScoreFont(platform::FromGbk(label.caption), label.box.font_height,
+                         QRect(label.left, label.box.top, label.box.width, label.box.height), screen_width);
 }
 
 bool CaptionShrinks(const LabelState& label, int screen_width) {
@@ -120,26 +81,11 @@ bool CaptionShrinks(const LabelState& label, int screen_width) {
 
 QImage DrawScreen(const ScreenState& state, const ScreenPictures& pictures, const LabelColours& colours,
                   std::optional<QRect> logo_place) {
-  const QSize size(state.ScreenWidth(), state.ScreenHeight());
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(QGuiApplication::palette().color(QPalette::Window));
+  ScreenSurface surface(state, pictures, colours);
+  if (logo_place) surface.PlaceLogo(*logo_place);
+  QImage image(QSize(state.ScreenWidth(), state.ScreenHeight()), QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  // The window's stack, from the bottom: each background only while it is shown, the labels
-  // always (an empty caption draws nothing), the logo over everything.
-  if (state.BackgroundVisible(Background::kUnitAndScore))
-    DrawBackground(painter, pictures.unit_and_score, size);
-  for (ScoreLabel label : {ScoreLabel::kUnitName, ScoreLabel::kScore})
-    DrawLabel(painter, state.Label(label), ColourOf(colours, label), size.width());
-  if (state.BackgroundVisible(Background::kScoreAlone)) DrawBackground(painter, pictures.score_alone, size);
-  DrawLabel(painter, state.Label(ScoreLabel::kScoreAlone), ColourOf(colours, ScoreLabel::kScoreAlone),
-            size.width());
-  if (state.BackgroundVisible(Background::kSplash)) DrawBackground(painter, pictures.splash, size);
-  if (!pictures.logo.isNull()) {
-    const Rect centred =
-        CentredLogo(size.width(), size.height(), pictures.logo.width(), pictures.logo.height());
-    const QRect place = logo_place.value_or(QRect(centred.left, centred.top, centred.width, centred.height));
-    if (!place.isEmpty()) painter.drawPixmap(place.topLeft(), Stretched(pictures.logo, place.size()));
-  }
+  surface.Paint(painter, QRegion(image.rect()));
   return image;
 }
 

@@ -1,6 +1,5 @@
-// Draws a score screen: the one drawing of the three backgrounds, the labels in their fitted bold
-// type and the logo over them, shared by the client's full-screen window (a piece at a time, as
-// its widgets repaint) and by anything that wants the whole screen as an image at any size.
+// A score screen's pictures, its labels' type, and the whole screen as an image: drawn by the
+// screen's one surface (screen_surface.h), which the client's full-screen window paints from too.
 #pragma once
 
 #include <QColor>

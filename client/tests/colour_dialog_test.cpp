@@ -77,7 +77,7 @@ TEST_F(ColourDialogTest, OpensWithTheColoursInUseAndSavesThemByName) {
   EXPECT_TRUE(settings.contains(QStringLiteral("单位字体颜色=clBlack"))) << settings.toStdString();
   EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clRed"))) << settings.toStdString();
   // After a save the score alone takes the score colour.
-  EXPECT_EQ(score().Label(ScoreLabel::kScoreAlone)->FontColour(), kRed);
+  EXPECT_EQ(score().FontColour(ScoreLabel::kScoreAlone), kRed);
 }
 
 TEST_F(ColourDialogTest, PaletteCellsPickTheirColours) {
@@ -92,7 +92,7 @@ TEST_F(ColourDialogTest, PaletteCellsPickTheirColours) {
   EXPECT_TRUE(settings.contains(QStringLiteral("分数字体颜色=clOlive"))) << settings.toStdString();
   EXPECT_EQ(score().UnitColour(), 0x00003399u);
   EXPECT_EQ(score().ScoreColour(), 0x00008080u);
-  EXPECT_EQ(score().Label(ScoreLabel::kScoreAlone)->FontColour(), 0x00008080u);
+  EXPECT_EQ(score().FontColour(ScoreLabel::kScoreAlone), 0x00008080u);
 }
 
 TEST_F(ColourDialogTest, PaletteHasFortyHintedCellsInEightColumns) {
@@ -141,7 +141,7 @@ TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
   });
   EXPECT_EQ(folder_.ReadSettings(), before);
   EXPECT_EQ(score().UnitColour(), kRed);
-  EXPECT_EQ(score().Label(ScoreLabel::kScoreAlone)->FontColour(), kRed);
+  EXPECT_EQ(score().FontColour(ScoreLabel::kScoreAlone), kRed);
 }
 
 TEST_F(ColourDialogTest, UnreadableColourOpensWithTheDesignColours) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "client_windows.h"
+#include "gbk_text.h"
 #include "messages.h"
 #include "wire_format.h"
 
@@ -148,9 +149,9 @@ TEST_F(ConnectionWindowTest, RepliesAndRostersReachTheirPlaces) {
   EXPECT_FALSE(!score().Shown().BackgroundVisible(Background::kSplash));
 
   Send(peer, Result("\xB1\xB1\xBE\xA9\xB6\xD3,95"));  // GBK
-  ASSERT_TRUE(Pump([&] { return !score().Label(ScoreLabel::kScore)->Caption().isEmpty(); }));
-  EXPECT_EQ(score().Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("北京队"));
-  EXPECT_EQ(score().Label(ScoreLabel::kScore)->Caption(), QStringLiteral("95"));
+  ASSERT_TRUE(Pump([&] { return !score().Shown().Label(ScoreLabel::kScore).caption.empty(); }));
+  EXPECT_EQ(platform::FromGbk(score().Shown().Label(ScoreLabel::kUnitName).caption), QStringLiteral("北京队"));
+  EXPECT_EQ(platform::FromGbk(score().Shown().Label(ScoreLabel::kScore).caption), QStringLiteral("95"));
 
   Send(peer, RosterHeader(2) + RosterEntry("3", 7) + RosterEntry("1", 9));
   ASSERT_TRUE(Pump([&] { return window().Roster()->size() == 2; }));
@@ -169,8 +170,8 @@ TEST_F(ConnectionWindowTest, ServerClosingTheConnectionResetsEverything) {
   EXPECT_EQ(window().windowTitle(), kTitle);
   EXPECT_EQ(window().Roster()->size(), 0u);
   EXPECT_FALSE(score().isVisible());
-  EXPECT_TRUE(score().Label(ScoreLabel::kUnitName)->Caption().isEmpty());
-  EXPECT_TRUE(score().Label(ScoreLabel::kScore)->Caption().isEmpty());
+  EXPECT_TRUE(score().Shown().Label(ScoreLabel::kUnitName).caption.empty());
+  EXPECT_TRUE(score().Shown().Label(ScoreLabel::kScore).caption.empty());
   EXPECT_EQ(Status(), QStringLiteral("3 号屏已与服务器断开。"));
   // Backgrounds stay as they were.
   EXPECT_FALSE(!score().Shown().BackgroundVisible(Background::kUnitAndScore));

@@ -56,7 +56,7 @@ class ScorePictureTest : public testing::Test {
     HandleReply(state_, reply);
     QCoreApplication::processEvents();
     const LabelColours colours{Shown(window_.UnitColour()), Shown(window_.ScoreColour()),
-                               Shown(window_.Label(ScoreLabel::kScoreAlone)->FontColour())};
+                               Shown(window_.FontColour(ScoreLabel::kScoreAlone))};
     return {window_.grab().toImage(), DrawScreen(state_, pictures_, colours)};
   }
 
@@ -94,7 +94,7 @@ TEST_F(ScorePictureTest, TheTileIsTheScreenStretched) {
     const QImage window_tile = window.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                    .scaled(tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const LabelColours colours{Shown(window_.UnitColour()), Shown(window_.ScoreColour()),
-                               Shown(window_.Label(ScoreLabel::kScoreAlone)->FontColour())};
+                               Shown(window_.FontColour(ScoreLabel::kScoreAlone))};
     const QImage drawn_tile = DrawTile(state_, pictures_, colours, tile);
     ASSERT_EQ(drawn_tile.size(), tile);
     EXPECT_EQ(Compare(window_tile, drawn_tile).count, 0) << shown.name;

@@ -19,18 +19,15 @@ namespace {
 using namespace screen;
 using namespace testing_support;
 
-// Every region painted in the window or any of its pieces, in the window's coordinates.
+// Every region painted in the window, in its own coordinates.
 class PaintRecorder : public QObject {
  public:
   explicit PaintRecorder(QWidget& window) : window_(window) {
     window.installEventFilter(this);
-    for (QWidget* piece : window.findChildren<QWidget*>()) piece->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      auto* widget = static_cast<QWidget*>(watched);
-      painted |= static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&window_, QPoint(0, 0)));
-    }
+    if (watched == &window_ && event->type() == QEvent::Paint)
+      painted |= static_cast<QPaintEvent*>(event)->region();
     return false;
   }
   QRegion painted;
@@ -69,7 +66,8 @@ class ScoreRepaintTest : public testing::Test {
   }
 
   QRect LabelArea(ScoreLabel label) const {
-    return window_.Label(label)->geometry().intersected(window_.rect());
+    const LabelState& shown = window_.Shown().Label(label);
+    return QRect(shown.left, shown.box.top, shown.box.width, shown.box.height).intersected(window_.rect());
   }
 
   ProgramFolder folder_;

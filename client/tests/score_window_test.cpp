@@ -28,6 +28,11 @@ QSize Screen() {
   return ScreenArea().size();
 }
 
+QRect Bounds(const ScoreWindow& window, ScoreLabel label) {
+  const LabelState& shown = window.Shown().Label(label);
+  return QRect(shown.left, shown.box.top, shown.box.width, shown.box.height);
+}
+
 QRgb MeanOf(const QImage& image) {
   const QImage small = image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return small.pixel(0, 0);
@@ -55,41 +60,71 @@ TEST_F(ScoreWindowTest, CoversThePrimaryScreenHiddenWithTheLogoCentred) {
   ScoreWindow& form = *windows.score;
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.geometry(), ScreenArea());
-  for (const BackgroundPicture* background :
-       {form.Picture(Background::kUnitAndScore), form.Picture(Background::kSplash),
-        form.Picture(Background::kScoreAlone)}) {
-    EXPECT_EQ(background->geometry(), form.rect());
-    EXPECT_FALSE(background->isHidden());
-  }
+  for (const Background image : kBackgrounds) EXPECT_TRUE(form.Shown().BackgroundVisible(image));
   const Rect logo = CentredLogo(Screen().width(), Screen().height());
-  EXPECT_EQ(form.Logo()->geometry(), QRect(logo.left, logo.top, logo.width, logo.height));
+  EXPECT_EQ(form.Surface().LogoPlace(), QRect(logo.left, logo.top, logo.width, logo.height));
   // The labels keep their design bounds until a reply lays them out.
-  EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->geometry(), QRect(8, 32, 608, 72));
-  EXPECT_EQ(form.Label(ScoreLabel::kScore)->geometry(), QRect(-16, 75, 624, 260));
-  EXPECT_EQ(form.Label(ScoreLabel::kScoreAlone)->geometry(), QRect(-16, 31, 624, 297));
-  // Stacking, bottom to top.
-  QList<const QObject*> children;
-  for (const QObject* child : form.children()) children.push_back(child);
-  const QList<const QObject*> expected = {form.Picture(Background::kUnitAndScore),
-                                          form.Label(ScoreLabel::kUnitName),
-                                          form.Label(ScoreLabel::kScore),
-                                          form.Picture(Background::kScoreAlone),
-                                          form.Label(ScoreLabel::kScoreAlone),
-                                          form.Picture(Background::kSplash),
-                                          form.Logo()};
-  EXPECT_EQ(children.mid(0, 7), expected);
+  EXPECT_EQ(Bounds(form, ScoreLabel::kUnitName), QRect(8, 32, 608, 72));
+  EXPECT_EQ(Bounds(form, ScoreLabel::kScore), QRect(-16, 75, 624, 260));
+  EXPECT_EQ(Bounds(form, ScoreLabel::kScoreAlone), QRect(-16, 31, 624, 297));
+}
+
+// The stack, bottom to top: the unit-and-score picture, its two labels, the score-alone picture,
+// its label, the splash, the logo. Each layer shows only where nothing above it is shown.
+TEST_F(ScoreWindowTest, PaintsItsLayersInTheirStackingOrder) {
+  ClientWindows windows(folder_.program());
+  ScoreWindow& form = *windows.score;
+  const ScreenPictures& pictures = form.Surface().Pictures();
+  const QRect unit = Bounds(form, ScoreLabel::kUnitName);
+  const QRect logo = form.Surface().LogoPlace();
+  ScreenState state = form.Shown();
+  state.SetCaption(ScoreLabel::kUnitName, "WW");
+  state.SetCaption(ScoreLabel::kScoreAlone, "8888");
+  const auto shown = [&](bool unit_and_score, bool score_alone, bool splash) {
+    state.SetBackgroundVisible(Background::kUnitAndScore, unit_and_score);
+    state.SetBackgroundVisible(Background::kScoreAlone, score_alone);
+    state.SetBackgroundVisible(Background::kSplash, splash);
+    form.Show(state);
+    return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto stretched = [&](const QImage& picture) {
+    return picture.scaled(Screen(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const auto ink = [](const QImage& shown, const QImage& under, const QRect& area) {
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) differing += shown.pixel(x, y) != under.pixel(x, y);
+    return differing;
+  };
+  // The splash covers both other pictures and every label; the logo lies over it.
+  const QImage splash = stretched(pictures.splash);
+  const QImage all = shown(true, true, true);
+  EXPECT_EQ(ink(all, splash, unit), 0);
+  EXPECT_GT(ink(all, splash, logo), logo.width() * logo.height() / 20);
+  // The score-alone picture covers the unit name, its own label lies over it.
+  const QImage score_alone = stretched(pictures.score_alone);
+  const QImage lone = shown(true, true, false);
+  EXPECT_EQ(ink(lone, score_alone, unit), 0);
+  EXPECT_GT(ink(lone, score_alone, Bounds(form, ScoreLabel::kScoreAlone).intersected(form.rect())), 0);
+  // Over the unit-and-score picture the unit name shows.
+  const QImage unit_and_score = stretched(pictures.unit_and_score);
+  EXPECT_GT(ink(shown(true, false, false), unit_and_score, unit), 0);
+  const QPoint beside_text = unit.topLeft() + QPoint(2, 2);
+  EXPECT_EQ(shown(true, false, false).pixel(beside_text), unit_and_score.pixel(beside_text))
+      << "a label paints only its text";
 }
 
 TEST_F(ScoreWindowTest, BuiltInPicturesTellTheStatesApart) {
   ClientWindows windows(folder_.program());
   ScoreWindow& form = *windows.score;
-  const QRgb unit_score = MeanOf(form.Picture(Background::kUnitAndScore)->Picture());
-  const QRgb score = MeanOf(form.Picture(Background::kScoreAlone)->Picture());
-  const QRgb splash = MeanOf(form.Picture(Background::kSplash)->Picture());
+  const QRgb unit_score = MeanOf(form.Surface().Pictures().unit_and_score);
+  const QRgb score = MeanOf(form.Surface().Pictures().score_alone);
+  const QRgb splash = MeanOf(form.Surface().Pictures().splash);
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));
   EXPECT_GT(qGreen(score), qBlue(score));
   EXPECT_GT(qRed(splash), qGreen(splash));
-  const QImage& logo = form.Logo()->Picture();
+  const QImage& logo = form.Surface().Pictures().logo;
   ASSERT_EQ(logo.size(), QSize(515, 193));
   EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);  // the transparent colour is left out
 }
@@ -105,9 +140,9 @@ class ScoreWindowColourTest : public ScoreWindowTest, public testing::WithParamI
 TEST_P(ScoreWindowColourTest, ReadsTheColoursOfTheSettingsFile) {
   if (!GetParam().settings.isEmpty()) folder_.WriteSettings(GetParam().settings);
   ClientWindows windows(folder_.program());
-  EXPECT_EQ(windows.score->Label(ScoreLabel::kUnitName)->FontColour(), GetParam().label1);
-  EXPECT_EQ(windows.score->Label(ScoreLabel::kScore)->FontColour(), GetParam().label2);
-  EXPECT_EQ(windows.score->Label(ScoreLabel::kScoreAlone)->FontColour(), GetParam().label3);
+  EXPECT_EQ(windows.score->FontColour(ScoreLabel::kUnitName), GetParam().label1);
+  EXPECT_EQ(windows.score->FontColour(ScoreLabel::kScore), GetParam().label2);
+  EXPECT_EQ(windows.score->FontColour(ScoreLabel::kScoreAlone), GetParam().label3);
 }
 
 // The rules of reading them are client/score_colours' (score_colours_test.cpp); here, that the
@@ -128,16 +163,16 @@ TEST_F(ScoreWindowTest, ScorePictureFileReplacesBothScoreBackgrounds) {
   WriteJpeg(folder_ / "分值.jpg", QColor(250, 250, 0));
   ClientWindows windows(folder_.program());
   EXPECT_TRUE(
-      Near(MeanOf(windows.score->Picture(Background::kUnitAndScore)->Picture()), QColor(250, 250, 0)));
-  EXPECT_TRUE(Near(MeanOf(windows.score->Picture(Background::kScoreAlone)->Picture()), QColor(250, 250, 0)));
-  EXPECT_GT(qRed(MeanOf(windows.score->Picture(Background::kSplash)->Picture())), 100);  // built-in splash
+      Near(MeanOf(windows.score->Surface().Pictures().unit_and_score), QColor(250, 250, 0)));
+  EXPECT_TRUE(Near(MeanOf(windows.score->Surface().Pictures().score_alone), QColor(250, 250, 0)));
+  EXPECT_GT(qRed(MeanOf(windows.score->Surface().Pictures().splash)), 100);  // built-in splash
 }
 
 TEST_F(ScoreWindowTest, SplashPictureFileReplacesOnlyTheSplash) {
   WriteJpeg(folder_ / "竞赛.jpg", QColor(0, 250, 250));
   ClientWindows windows(folder_.program());
-  EXPECT_TRUE(Near(MeanOf(windows.score->Picture(Background::kSplash)->Picture()), QColor(0, 250, 250)));
-  const QRgb unit_score = MeanOf(windows.score->Picture(Background::kUnitAndScore)->Picture());
+  EXPECT_TRUE(Near(MeanOf(windows.score->Surface().Pictures().splash), QColor(0, 250, 250)));
+  const QRgb unit_score = MeanOf(windows.score->Surface().Pictures().unit_and_score);
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));  // built-in
 }
 
@@ -153,35 +188,35 @@ TEST_F(ScoreWindowTest, UnreadablePictureFileIsReportedAndEndsTheCreation) {
   EXPECT_TRUE(errors.text.contains(QString::fromUtf8("分值.jpg"))) << errors.text.toStdString();
   EXPECT_TRUE(errors.text.endsWith('.'));
   // The built-in pictures stay, the splash file is never tried; what came before still holds.
-  const QRgb unit_score = MeanOf(windows.score->Picture(Background::kUnitAndScore)->Picture());
+  const QRgb unit_score = MeanOf(windows.score->Surface().Pictures().unit_and_score);
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));
-  EXPECT_GT(qRed(MeanOf(windows.score->Picture(Background::kSplash)->Picture())), 100);
-  EXPECT_EQ(windows.score->Label(ScoreLabel::kUnitName)->FontColour(), kRed);
+  EXPECT_GT(qRed(MeanOf(windows.score->Surface().Pictures().splash)), 100);
+  EXPECT_EQ(windows.score->FontColour(ScoreLabel::kUnitName), kRed);
   EXPECT_EQ(windows.score->geometry(), ScreenArea());
 }
 
 TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {
   ClientWindows windows(folder_.program());
   ScoreWindow& form = *windows.score;
-  const QRect start = form.Logo()->geometry();
+  const QRect start = form.Surface().LogoPlace();
   const int max_left = Screen().width() - start.width();
   const int max_top = Screen().height() - start.height();
 
   form.StartLogoDrag(Qt::LeftButton, 10, 10);
   form.DragLogo(Qt::LeftButton, 30, 15);  // 20 right, 5 down
-  EXPECT_EQ(form.Logo()->pos(), start.topLeft() + QPoint(20, 5));
+  EXPECT_EQ(form.Surface().LogoPlace().topLeft(), start.topLeft() + QPoint(20, 5));
 
   form.DragLogo(Qt::LeftButton, 10 - 5000, 15 - 5000);
-  EXPECT_EQ(form.Logo()->pos(), QPoint(0, 0));
+  EXPECT_EQ(form.Surface().LogoPlace().topLeft(), QPoint(0, 0));
   form.DragLogo(Qt::LeftButton, 10 + 9000, 10 + 9000);
-  EXPECT_EQ(form.Logo()->pos(), QPoint(max_left, max_top));
+  EXPECT_EQ(form.Surface().LogoPlace().topLeft(), QPoint(max_left, max_top));
 
   // Other buttons do nothing.
-  const QPoint before = form.Logo()->pos();
+  const QPoint before = form.Surface().LogoPlace().topLeft();
   form.StartLogoDrag(Qt::RightButton, 0, 0);
   form.DragLogo(Qt::RightButton, -200, -200);
-  EXPECT_EQ(form.Logo()->pos(), before);
-  EXPECT_EQ(form.Logo()->size(), start.size());
+  EXPECT_EQ(form.Surface().LogoPlace().topLeft(), before);
+  EXPECT_EQ(form.Surface().LogoPlace().size(), start.size());
 }
 
 TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
@@ -195,33 +230,30 @@ TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
   EXPECT_TRUE(windows.score->isVisible());
 }
 
-// Pixels that the label's painting changed on a transparent canvas.
-int InkOf(CaptionLabel& label) {
-  QImage canvas(label.size(), QImage::Format_ARGB32);
-  canvas.fill(Qt::transparent);
-  label.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+// Pixels of the unit name's bounds that its text painted, with no picture under it.
+int InkOf(ScoreWindow& window, const std::string& caption) {
+  ScreenState state = window.Shown();
+  for (const Background image : kBackgrounds) state.SetBackgroundVisible(image, false);
+  state.SetCaption(ScoreLabel::kUnitName, caption);
+  window.Show(state);
+  const QImage shown = window.grab().toImage();
+  const QRect label = Bounds(window, ScoreLabel::kUnitName);
+  const QRgb empty = window.palette().color(QPalette::Window).rgb();
   int ink = 0;
-  for (int y = 0; y < canvas.height(); ++y)
-    for (int x = 0; x < canvas.width(); ++x) ink += qAlpha(canvas.pixel(x, y)) > 128;
+  for (int y = label.top(); y <= label.bottom(); ++y)
+    for (int x = label.left(); x <= label.right(); ++x) ink += shown.pixel(x, y) != empty;
   return ink;
 }
 
 TEST_F(ScoreWindowTest, LabelsDrawTheirTextAsItStands) {
-  QWidget window;
-  CaptionLabel label(&window);
-  label.setGeometry(8, 32, 608, 72);
-  label.SetFontHeight(60);
-  label.SetCaption("&");
-  const int one = InkOf(label);
+  ClientWindows windows(folder_.program());
+  ScoreWindow& form = *windows.score;
+  const int one = InkOf(form, "&");
   EXPECT_GT(one, 0);  // not taken for a mnemonic prefix
-  label.SetCaption("&&");
-  EXPECT_GT(InkOf(label), one * 3 / 2);  // two ampersands, not one
-  label.SetCaption("<b>x</b>");
-  const int markup = InkOf(label);
-  label.SetCaption("x");
-  EXPECT_GT(markup, InkOf(label) * 3);  // the tags are drawn as text
-  label.SetCaption("");
-  EXPECT_EQ(InkOf(label), 0);  // only the text is painted
+  EXPECT_GT(InkOf(form, "&&"), one * 3 / 2);  // two ampersands, not one
+  const int markup = InkOf(form, "<b>x</b>");
+  EXPECT_GT(markup, InkOf(form, "x") * 3);  // the tags are drawn as text
+  EXPECT_EQ(InkOf(form, ""), 0);  // only the text is painted
 }
 
 TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
@@ -235,16 +267,16 @@ TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
   client::ClientRead(message, nullptr, &form);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.geometry(), ScreenArea());
-  EXPECT_EQ(form.Label(ScoreLabel::kUnitName)->Caption(), QStringLiteral("Team & <b>A</b>"));
-  EXPECT_EQ(form.Label(ScoreLabel::kScore)->Caption(), QStringLiteral("95"));
+  EXPECT_EQ(form.Shown().Label(ScoreLabel::kUnitName).caption, "Team & <b>A</b>");
+  EXPECT_EQ(form.Shown().Label(ScoreLabel::kScore).caption, "95");
   const int h = Screen().height();
-  EXPECT_EQ(form.Label(ScoreLabel::kScore)->geometry(),
+  EXPECT_EQ(Bounds(form, ScoreLabel::kScore),
             QRect(-16, h * 140 / 453, Screen().width(), h * 260 / 453));
-  EXPECT_EQ(form.Label(ScoreLabel::kScore)->FontHeight(), h * 260 / 453);
-  EXPECT_NEAR(QFontMetricsF(form.Label(ScoreLabel::kScore)->PaintFont()).height(), h * 260 / 453, 1.0);
-  EXPECT_TRUE(form.Picture(Background::kSplash)->isHidden());
-  EXPECT_TRUE(form.Picture(Background::kScoreAlone)->isHidden());
-  EXPECT_FALSE(form.Picture(Background::kUnitAndScore)->isHidden());
+  EXPECT_EQ(form.Shown().Box(ScoreLabel::kScore).font_height, h * 260 / 453);
+  EXPECT_NEAR(QFontMetricsF(form.Surface().LabelFont(ScoreLabel::kScore)).height(), h * 260 / 453, 1.0);
+  EXPECT_FALSE(form.Shown().BackgroundVisible(Background::kSplash));
+  EXPECT_FALSE(form.Shown().BackgroundVisible(Background::kScoreAlone));
+  EXPECT_TRUE(form.Shown().BackgroundVisible(Background::kUnitAndScore));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(UnattendedScreenTest, LostConnectionIsHandledAsTodayThenMadeAgain) {
   ASSERT_TRUE(Pump([&] { return window().State() == ConnectionState::kDisconnected; }));
   // The disconnect handling of a screen connected by hand, and a word on the next try.
   EXPECT_FALSE(score().isVisible());
-  EXPECT_TRUE(score().Label(ScoreLabel::kUnitName)->Caption().isEmpty());
+  EXPECT_TRUE(score().Shown().Label(ScoreLabel::kUnitName).caption.empty());
   EXPECT_EQ(ConnectButton(window())->text(), QStringLiteral("连接"));
   EXPECT_TRUE(window().RetryPending());
   ExpectRetryStatus();
