@@ -29,7 +29,7 @@ std::string PortTaken(std::uint16_t port) {
 }
 
 std::string OwnAddresses(const std::vector<std::string>& addresses) {
-  if (addresses.empty()) return Utf8ToGbk("本机没有网络地址");
+  if (addresses.empty()) return Utf8ToGbk("本机没有 IP 地址");
   return Utf8ToGbk("本机地址 " + Joined(addresses, "、"));
 }
 

@@ -158,6 +158,9 @@ TEST_F(ControlRoomPresenterTest, MessagesNoticesRefusalsAndTheLog) {
     lines.push_back(shown.log.substr(start + 9, end - start - 9));
     start = end + 1;
   }
+  // The last three: the session's own record of its start comes before them.
+  ASSERT_GE(lines.size(), 3u);
+  lines.erase(lines.begin(), lines.end() - 3);
   EXPECT_EQ(lines, (std::vector<std::string>{Gbk("消息发往全部显示屏：暂停"), Gbk("消息发往3号屏：换场"),
                                              Gbk("辨认：各显示屏显示自己的屏号 5 秒")}));
 

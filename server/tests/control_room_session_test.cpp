@@ -251,13 +251,15 @@ TEST_F(ControlRoomSessionTest, ASilentSeatIsMarkedAfterThreeSecondsDroppedAtTenA
   EXPECT_EQ(entries[0].condition, SeatCondition::kDropped);
   EXPECT_EQ(entries[0].reason, DropReason::kSilent);
   EXPECT_EQ(entries[0].dropped_at, now_);
-  EXPECT_EQ(log_.Take(),
-            (std::vector<std::string>{"显示屏 1 (10.0.0.7:5000) 掉线：10 秒没有消息，服务端断开"}));
+  EXPECT_EQ(log_.Take(), (std::vector<std::string>{"关闭 10.0.0.7:5000（连接 7） 的连接：太久没有消息",
+                                                  "显示屏 1 (10.0.0.7:5000) 掉线：10 秒没有消息，服务端断开"}));
 
   now_ += 30s;  // still listed, as long as it takes
   EXPECT_EQ(session_.health().Entries(now_).at(0).condition, SeatCondition::kDropped);
   Seat(8, '1');
-  EXPECT_EQ(log_.Take(), (std::vector<std::string>{"显示屏 1 (10.0.0.8:5000) 恢复"}));
+  EXPECT_EQ(log_.Take(), (std::vector<std::string>{"新连接来自 10.0.0.8:5000（连接 8）",
+                                                  "1 号屏登记，来自 10.0.0.8:5000（连接 8）",
+                                                  "显示屏 1 (10.0.0.8:5000) 恢复"}));
   EXPECT_EQ(condition(), SeatCondition::kLive);
   EXPECT_EQ(session_.health().Entries(now_).size(), 1u);
 }

@@ -139,21 +139,17 @@ bool Show::Play() {
   if (!Step("each screen shows its own score", ScreensShowTheirLines(Background::ScoreAlone))) return false;
 
   // The operator's PC restarts: nobody touches the screens, which find the new server by
-  // themselves; the scoring program sets the results again, as it would after any restart.
+  // themselves, and nobody presses a key: the server resumes what it showed, the score alone.
   if (!Step("the server stops (the operator's PC restarts); the screens wait for it",
             ServerStopsWhileScreensWait()))
     return false;
   if (!Step("the server starts again", ServerStartsAgain())) return false;
   if (check_ && !Step("the screens register again by themselves", RosterHasSeats({"1", "2", "3", "5"})))
     return false;
-  if (!Step("the scoring program presses the results hotkey " + std::string(kResultKeys),
-            PressServerHotKey(kResultKeys)))
+  if (!Step("every screen is back, with no key pressed, and shows the score alone as before",
+            AllScreensShow(Background::ScoreAlone, "back-after-restart", false)))
     return false;
-  if (!Step("every screen is back, without a click, and shows unit and score",
-            AllScreensShow(Background::UnitAndScore, "back-after-restart", false)))
-    return false;
-  if (!Step("each screen shows its own line of the result file again",
-            ScreensShowTheirLines(Background::UnitAndScore)))
+  if (!Step("each screen shows its own score again", ScreensShowTheirLines(Background::ScoreAlone)))
     return false;
 
   if (check_) {

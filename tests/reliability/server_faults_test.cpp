@@ -105,18 +105,12 @@ TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
   ASSERT_TRUE(WaitUntil([] { return !TitleShows(kConnectedTitlePart) && TitleShows(kClientTitle); }, 15s));
   EXPECT_TRUE(screen.Running());
 
-  // Nothing of the killed process stops the new one: it stays up and listens on the same port.
+  // Nothing of the killed process stops the new one: it stays up and listens on the same port,
+  // and the unattended screen, hearing it announce its start, comes back by itself.
   server_->Start();
   RawPeer& peer = ListeningSeat("2");
-  ASSERT_TRUE(InboxOf(1).ExpectRoster({"2"}, 20s)) << server_->Log();
+  ASSERT_TRUE(InboxOf(1).ExpectRoster({"1", "2"}, 20s)) << server_->Log() << screen.Log();
   EXPECT_TRUE(server_->Running());
-
-  // The operator clicks the screen's connect button (at 33, 40 in its window, 64 x 25), on its
-  // left end: on this one display the server's window, centred too, covers the rest of it.
-  const QRect window = testsupport::WindowGeometry(display_->display(), kClientTitle);
-  ASSERT_FALSE(window.isEmpty());
-  ASSERT_TRUE(testsupport::ClickAt(display_->display(), window.x() + 33 + 10, window.y() + 40 + 12));
-  ASSERT_TRUE(InboxOf(1).ExpectRoster({"1", "2"}, 20s)) << screen.Log();
   EXPECT_TRUE(WaitUntil([] { return TitleShows(std::string(kConnectedTitlePart) + "1"); }, 15s));
   (void)peer;
 }

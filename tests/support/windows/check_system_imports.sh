@@ -5,7 +5,7 @@
 set -euo pipefail
 arch=$1
 shift
-system='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|ws2_32|msvcrt|advapi32|ole32|oleaut32|windowscodecs|imm32|winmm|version|api-ms-win-.*)\.dll$'
+system='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|ws2_32|mswsock|iphlpapi|msvcrt|advapi32|ole32|oleaut32|windowscodecs|imm32|winmm|version|api-ms-win-.*)\.dll$'
 status=0
 for file in "$@"; do
   imports=$("$arch-w64-mingw32-objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
