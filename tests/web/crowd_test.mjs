@@ -108,7 +108,9 @@ async function main() {
     assert.ok(trips.length >= 5 * 6, 'the screens kept polling');
     assert.ok(worst <= POLL_LIMIT_MS, 'every poll answered in time');
     assert.equal(viewers.filter((v) => v.closed).length, 0, 'no idle stream dropped');
-    assert.ok(after - before < 64 * 1024, 'the crowd costs the server less than 64 MiB');
+    // Under the sanitizers every allocation carries redzones and freed memory waits in quarantine.
+    const boundMiB = process.env.SCOREBOARD_SANITIZED === '1' ? 512 : 64;
+    assert.ok(after - before < boundMiB * 1024, `the crowd costs the server less than ${boundMiB} MiB`);
     for (const v of [...viewers, ...tricklers]) v.socket.destroy();
     console.log('PASS');
   } finally {
