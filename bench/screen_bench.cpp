@@ -27,7 +27,7 @@
 #include "picture_loader.h"
 #include "profile_file.h"
 #include "results_row.h"
-#include "score_window.h"
+#include "client/score_window.h"
 #include "wait.h"
 #include "wire_format.h"
 #include "xvfb.h"

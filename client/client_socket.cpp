@@ -1,4 +1,4 @@
-#include "client_socket.h"
+#include "client/client_socket.h"
 
 #include <QHostAddress>
 #include <QtEndian>

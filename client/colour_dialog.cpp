@@ -1,4 +1,4 @@
-#include "colour_dialog.h"
+#include "client/colour_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "client/score_window.h"
-#include "error_box.h"
+#include "client/error_box.h"
 #include "score_colours.h"
 
 namespace {

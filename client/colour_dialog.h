@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "colour_edit.h"
+#include "client/colour_edit.h"
 #include "profile_file.h"
 
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "colour_edit.h"
+#include "client/colour_edit.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // The connection window on Linux: Qt controls, socket and timers over the connection lifecycle.
-#include "connection_window.h"
+#include "client/connection_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,11 +13,11 @@
 #include <QTime>
 #include <QTimer>
 
-#include "colour_dialog.h"
+#include "client/colour_dialog.h"
 #include "discovery_datagram.h"
-#include "error_box.h"
+#include "client/error_box.h"
 #include "gbk_text.h"
-#include "score_window.h"
+#include "client/score_window.h"
 #include "stored_text.h"
 
 using namespace client;

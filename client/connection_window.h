@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "client_socket.h"
+#include "client/client_socket.h"
 #include "connection_lifecycle.h"
 #include "hotkeys.h"
 #include "udp_port.h"

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "client_options.h"
-#include "command_line_answer.h"
-#include "connection_window.h"
+#include "client/command_line_answer.h"
+#include "client/connection_window.h"
 #include "console_text.h"
 #include "day_log_file.h"
 #include "display.h"
-#include "error_box.h"
+#include "client/error_box.h"
 #include "program_path.h"
-#include "score_window.h"
+#include "client/score_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "error_box.h"
+#include "client/error_box.h"
 #include "logo_geometry.h"
 #include "screen_renderer.h"
 #include "screen_state.h"

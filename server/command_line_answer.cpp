@@ -1,4 +1,4 @@
-#include "command_line_answer.h"
+#include "server/command_line_answer.h"
 
 #include "autostart.h"
 #include "console_text.h"

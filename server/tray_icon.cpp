@@ -1,4 +1,4 @@
-#include "tray_icon.h"
+#include "server/tray_icon.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "connection_window.h"
+#include "client/connection_window.h"
 #include "client/score_window.h"
 #include "widget_support.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client_windows.h"
-#include "colour_dialog.h"
+#include "client/colour_dialog.h"
 
 namespace client {
 namespace {

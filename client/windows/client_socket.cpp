@@ -1,5 +1,5 @@
 // The client socket over WSAAsyncSelect.
-#include "client_socket.h"
+#include "client/windows/client_socket.h"
 
 #include <utility>
 

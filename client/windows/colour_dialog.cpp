@@ -1,8 +1,8 @@
 // The colour dialog as a modal window with a message loop of its own.
-#include "colour_dialog.h"
+#include "client/windows/colour_dialog.h"
 
 #include "client/windows/score_screen/score_window.h"
-#include "error_box.h"
+#include "client/windows/error_box.h"
 #include "score_colours.h"
 
 namespace win {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "colour_edit.h"
+#include "client/windows/colour_edit.h"
 #include "profile_file.h"
 
 namespace win {

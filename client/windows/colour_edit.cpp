@@ -1,5 +1,5 @@
 // The colour edit and its palette as two small windows of their own classes.
-#include "colour_edit.h"
+#include "client/windows/colour_edit.h"
 
 #include <commctrl.h>
 

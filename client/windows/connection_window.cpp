@@ -1,11 +1,11 @@
 // The connection window on Windows: Win32 controls, Winsock and timers over the connection lifecycle.
-#include "connection_window.h"
+#include "client/windows/connection_window.h"
 
 #include <commctrl.h>
 
-#include "colour_dialog.h"
+#include "client/windows/colour_dialog.h"
 #include "discovery_datagram.h"
-#include "error_box.h"
+#include "client/windows/error_box.h"
 #include "score_screen/score_window.h"
 #include "stored_text.h"
 #include "wide_text.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client_socket.h"
+#include "client/windows/client_socket.h"
 #include "connection_lifecycle.h"
 #include "hotkeys.h"
 #include "udp_port.h"

@@ -1,5 +1,5 @@
 // The error box with MessageBoxW, over the window that has the keyboard.
-#include "error_box.h"
+#include "client/windows/error_box.h"
 
 #include <windows.h>
 

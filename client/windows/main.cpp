@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "client_options.h"
-#include "command_line_answer.h"
-#include "connection_window.h"
+#include "client/command_line_answer.h"
+#include "client/windows/connection_window.h"
 #include "console_text.h"
 #include "day_log_file.h"
-#include "error_box.h"
+#include "client/windows/error_box.h"
 #include "program_path.h"
 #include "score_screen/score_window.h"
 #include "settings_path.h"

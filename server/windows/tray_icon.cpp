@@ -1,4 +1,4 @@
-#include "tray_icon.h"
+#include "server/windows/tray_icon.h"
 
 #include <shellapi.h>
 
