@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "server/web/gbk_to_utf8.h"
+#include "gbk_utf8.h"
 
 namespace web {
 
@@ -77,9 +77,9 @@ std::string UtcText(WallClock::time_point when) {
 std::string SeatJson(const SeatEvent& event) {
   std::string out = "{\"seat\":" + std::to_string(event.seat) + ",\"view\":\"" + ViewName(event.screen.view) +
                     "\",\"unit\":";
-  AppendJsonString(out, GbkToUtf8(event.screen.unit));
+  AppendJsonString(out, platform::GbkToUtf8(event.screen.unit));
   out += ",\"score\":";
-  AppendJsonString(out, GbkToUtf8(event.screen.score));
+  AppendJsonString(out, platform::GbkToUtf8(event.screen.score));
   out += ",\"since\":\"" + UtcText(event.since) + "\"}";
   return out;
 }
