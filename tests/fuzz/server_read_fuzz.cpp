@@ -94,13 +94,17 @@ void Apply(Run& run, const Effects& effects) {
 void Read(Run& run, ConnectionId id, std::string_view bytes) {
   const Effects effects = run.core.Received(id, bytes, run.now);
   if (!run.open.contains(id)) FUZZ_CHECK(effects.empty());
-  // A poll in splash mode is answered whoever sends it.
+  // A poll in splash mode is answered whoever sends it. The reply echoes the poll as the
+  // stream cut it, which is longer than these bytes when an earlier read left the opening of a
+  // poll signature pending: only its kind is certain.
   if (run.open.contains(id) && run.core.mode() == server::DisplayMode::Splash &&
       bytes == wire::BuildPoll("1")) {
     bool answered = false;
-    for (const Effect& effect : effects)
-      answered |= effect.kind == Effect::Kind::Send && effect.connection == id &&
-                  effect.bytes.size() == wire::kReplyHeaderLength + 1;
+    for (const Effect& effect : effects) {
+      if (effect.kind != Effect::Kind::Send || effect.connection != id) continue;
+      const wire::ClientMessage reply = wire::ReadClientMessage(effect.bytes);
+      answered |= reply.kind == wire::ClientMessageKind::Reply && reply.code == wire::ReplyCode::Splash;
+    }
     FUZZ_CHECK(answered);
   }
   Apply(run, effects);
