@@ -19,12 +19,12 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_args.h"
+#include "key_presser.h"
 #include "child_process.h"
 #include "results_row.h"
 #include "server_harness.h"
@@ -34,7 +34,6 @@
 // Last: Xlib's macros (None, Status, Bool) would rename what the headers above declare.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -154,44 +153,6 @@ class Screen {
   Display* x_ = nullptr;
 };
 
-// Presses a key combination ("ctrl+shift+alt+r") on a display through XTest, and says when the
-// key itself (after its modifiers) went out.
-class KeyPresser {
- public:
-  explicit KeyPresser(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
-  ~KeyPresser() {
-    if (x_) XCloseDisplay(x_);
-  }
-  bool ok() const { return x_ != nullptr; }
-
-  std::optional<Clock::time_point> Press(const std::string& keys) {
-    std::vector<KeyCode> codes;
-    std::stringstream parts(keys);
-    for (std::string part; std::getline(parts, part, '+');) {
-      const std::string name = part == "ctrl"    ? "Control_L"
-                               : part == "shift" ? "Shift_L"
-                               : part == "alt"   ? "Alt_L"
-                                                 : part;
-      const KeySym sym = XStringToKeysym(name.c_str());
-      const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x_, sym);
-      if (code == 0) return std::nullopt;
-      codes.push_back(code);
-    }
-    for (std::size_t i = 0; i + 1 < codes.size(); ++i) XTestFakeKeyEvent(x_, codes[i], True, CurrentTime);
-    XSync(x_, False);
-    const auto pressed = Clock::now();
-    XTestFakeKeyEvent(x_, codes.back(), True, CurrentTime);
-    XFlush(x_);
-    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-      XTestFakeKeyEvent(x_, *code, False, CurrentTime);
-    XSync(x_, False);
-    return pressed;
-  }
-
- private:
-  Display* x_;
-};
-
 class Hall {
  public:
   Hall(const std::string& server, const std::string& client, int width, int height)
@@ -246,7 +207,7 @@ class Hall {
   std::string server_binary_;
   ViewColours colours_;
   testsupport::Xvfb server_display_;
-  KeyPresser keys_;
+  bench::KeyPresser keys_;
   std::vector<std::unique_ptr<Screen>> screens_;
   std::unique_ptr<bench::ServerUnderTest> server_;
 };

@@ -21,12 +21,31 @@ function row(figure, ours, reference, ratio, bar, pass) {
 }
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 const percentile = (v, p) => [...v].sort((a, b) => a - b)[Math.max(0, Math.ceil((p / 100) * v.length) - 1)];
-// Presses a hotkey without blocking this process, which keeps reading its viewers meanwhile.
-function press(display, keys) {
-  return new Promise((done) => {
-    spawn('xdotool', ['key', '--delay', '0', keys], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' })
-      .on('exit', () => done(performance.now()));
+// Presses hotkeys without blocking this process, which keeps reading its viewers meanwhile:
+// through one presser that stays up (bench_press_keys, as scoring software keeps its process),
+// else through a program started per press, whose start then counts in the figures.
+function keyPresser(display) {
+  const program = process.env.SCOREBOARD_KEY_PRESSER;
+  if (!program) {
+    return (keys) => new Promise((done) => {
+      spawn('xdotool', ['key', '--delay', '0', keys], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' })
+        .on('exit', () => done(performance.now()));
+    });
+  }
+  const child = spawn(program, [], { env: { ...process.env, DISPLAY: display }, stdio: ['pipe', 'pipe', 'inherit'] });
+  const waiting = [];
+  let text = '';
+  child.stdout.on('data', (chunk) => {
+    text += chunk.toString();
+    let at;
+    while ((at = text.indexOf('\n')) >= 0) {
+      text = text.slice(at + 1);
+      waiting.shift()?.(performance.now());
+    }
   });
+  const press = (keys) => new Promise((done) => { waiting.push(done); child.stdin.write(keys + '\n'); });
+  press.stop = () => child.stdin.end();
+  return press;
 }
 const rssKiB = (pid) => Number(fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]);
 
@@ -77,6 +96,7 @@ async function main() {
   const display = await h.startXvfb();
   const program = h.prepareServer(folder, Buffer.from('A\tA\t1\r\nB\tB\t2\r\nC\tC\t3\r\nD\tD\t4\r\nE\tE\t5\r\n', 'latin1'));
   const server = await h.startServer(program, folder, display);
+  const press = keyPresser(display);
   const screens = ['1', '2', '3', '4', '5'].map((seat) => new h.RawScreen(seat));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'],
@@ -128,7 +148,7 @@ async function main() {
       const paintedBefore = await page.evaluate(() => window.painted.length);
       const pressedAt = performance.now();
       const pressedWall = performance.timeOrigin + pressedAt;
-      const pressed = press(display, view === 'splash' ? 'ctrl+shift+alt+s' : 'ctrl+shift+alt+r');
+      const pressed = press(view === 'splash' ? 'ctrl+shift+alt+s' : 'ctrl+shift+alt+r');
       await h.waitFor('every viewer', () => viewers.every((v, k) => v.arrivals.length > counts[k]), 10000, 5);
       toEveryViewer.push(Math.max(...viewers.map((v, k) => v.arrivals[counts[k]].at)) - pressedAt);
       const frame = await h.waitFor('the page\'s pixels', () => page.evaluate((n) => window.painted[n], paintedBefore), 10000, 5);
@@ -142,7 +162,7 @@ async function main() {
         median(toEveryViewer).toFixed(1) + ' ms', '-', '-', 'report');
     row(`Key press to the event at every one of ${VIEWERS} web viewers, p99`, p99Viewers.toFixed(1) + ' ms', '-', '-',
         'p99 < 100 ms', p99Viewers < 100);
-    row('xdotool done to the event at every web viewer, median', median(exitToEvent).toFixed(1) + ' ms', '-', '-',
+    row('Key events with the X server to the event at every web viewer, median', median(exitToEvent).toFixed(1) + ' ms', '-', '-',
         'report');
     const p99Pixels = percentile(toPixels, 99);
     row(`Key press to pixels in a browser page at 1920x1080, median (${presses} presses)`,
@@ -157,6 +177,7 @@ async function main() {
         alone.toFixed(1) + ' us (none)', (crowd / alone).toFixed(2) + 'x', '<= 1.5x none', crowd <= 1.5 * alone);
     for (const v of viewers) v.socket.destroy();
   } finally {
+    press.stop?.();
     for (const s of screens) s.stop();
     await browser.close();
     h.stopAll();
