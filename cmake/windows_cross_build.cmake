@@ -51,6 +51,14 @@ foreach(arch ${arches})
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON
     INSTALL_COMMAND ""
+    STEP_TARGETS configure
     DEPENDS scramble_texts)
+  # The programs alone, for the show (tools/demo --windows): the sub-build's tests and fuzz
+  # replays are built by the whole windows_<arch> target, which tools/test builds.
+  list(TRANSFORM windows_deliverables REPLACE "\\.(exe|dll)$" "" OUTPUT_VARIABLE program_targets)
+  add_custom_target(windows_${arch}_programs
+    COMMAND ${CMAKE_COMMAND} --build ${binary_dir} -j2 --target ${program_targets}
+    DEPENDS windows_${arch}-configure
+    USES_TERMINAL)
 endforeach()
 set(SCOREBOARD_WINDOWS_ARCHES ${arches} CACHE INTERNAL "architectures of the Windows cross build")
