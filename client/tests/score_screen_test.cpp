@@ -103,6 +103,15 @@ QRect ScoreAloneRows(ScreenSize s) {
   return QRect(0, s.height * 96 / 453, s.width, s.height * 297 / 453);
 }
 
+// The background's hue, read in the bottom left corner: the logo starts in the middle and is
+// dragged to the top left, so it never lies there.
+Hue ViewHue(const QImage& shot) {
+  const QColor c = MeanColour(shot, QRect(0, shot.height() - 30, 30, 30));
+  if (c.red() > c.green() && c.red() > c.blue()) return Hue::Red;
+  if (c.green() > c.blue()) return Hue::Green;
+  return Hue::Blue;
+}
+
 class ScoreScreenTest : public testing::TestWithParam<ScreenSize> {
  protected:
   void SetUp() override {
@@ -133,7 +142,7 @@ class ScoreScreenTest : public testing::TestWithParam<ScreenSize> {
   QImage Show(const QString& result, Hue hue, const QImage& before = {}) {
     EXPECT_EQ(peer_.ReceiveExactly(18, 5s), testmsg::Poll('2'));
     peer_.Send(testsupport::bytes::Reply('2', 15, platform::ToGbk(result)));
-    return Settled([&](const QImage& shot) { return CornerHue(shot) == hue && shot != before; });
+    return Settled([&](const QImage& shot) { return ViewHue(shot) == hue && shot != before; });
   }
 
   QImage Settled(const std::function<bool(const QImage&)>& condition) {
