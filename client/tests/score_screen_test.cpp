@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "child_process.h"
 #include "gbk_text.h"
@@ -104,11 +106,15 @@ QRect ScoreAloneRows(ScreenSize s) {
 }
 
 // The background's hue, read in the bottom left corner: the logo starts in the middle and is
-// dragged to the top left, so it never lies there.
-Hue ViewHue(const QImage& shot) {
+// dragged to the top left, so it never lies there. None while the window is still dark or grey
+// (not yet painted), so that a blank first frame is never taken for a blue view.
+std::optional<Hue> ViewHue(const QImage& shot) {
   const QColor c = MeanColour(shot, QRect(0, shot.height() - 30, 30, 30));
-  if (c.red() > c.green() && c.red() > c.blue()) return Hue::Red;
-  if (c.green() > c.blue()) return Hue::Green;
+  const int top = std::max({c.red(), c.green(), c.blue()});
+  const int rest = c.red() + c.green() + c.blue() - top - std::min({c.red(), c.green(), c.blue()});
+  if (top < 60 || top - rest < 30) return std::nullopt;
+  if (top == c.red()) return Hue::Red;
+  if (top == c.green()) return Hue::Green;
   return Hue::Blue;
 }
 
