@@ -168,11 +168,37 @@ void ConnectionLifecycle::StartSearching() {
 
 void ConnectionLifecycle::ConnectUnattended() {
   unattended_ = true;
+  if (!on_the_air_) {
+    on_the_air_ = true;
+    Log("无人值守：比分窗口一直显示，没有服务器的回答时显示启动画面");
+    front_end_.HideConnectionWindow();
+    if (state_ != ConnectionState::kConnected) ShowSplashWithoutCaptions();
+  }
   if (state_ == ConnectionState::kDisconnected) Connect();
+}
+
+// The hall sees the splash, never the desktop, while the screen has nothing from a server to show.
+void ConnectionLifecycle::ShowSplashWithoutCaptions() {
+  screen::ScoreView* view = front_end_.ScoreScreen();
+  if (view == nullptr) return;
+  screen::ScreenState next = view->Shown();
+  next.ClearCaptions();
+  next.SetBackgroundVisible(screen::Background::kSplash, true);
+  next.SetWindowVisible(true);
+  view->Show(next);
+}
+
+// A person at the screen: the connection window comes up, and whatever the screen does next is
+// theirs to decide, as on a screen started by hand.
+void ConnectionLifecycle::HandToAPerson() {
+  if (!on_the_air_) return;
+  on_the_air_ = false;
+  front_end_.ShowConnectionWindow();
 }
 
 // Leaving is the operator's decision: an unattended screen stops trying too.
 void ConnectionLifecycle::Leave() {
+  HandToAPerson();
   StopRetrying();
   Log("离开服务器 " + Endpoint());
   front_end_.Send(wire::BuildLeave(seat_text_));
@@ -182,6 +208,7 @@ void ConnectionLifecycle::Leave() {
 void ConnectionLifecycle::HotKeyPressed(platform::HotKeyAtom atom) {
   if (atom != hotkey_atom_) return;
   Log("按下比分屏热键：隐藏比分窗口并离开服务器");
+  HandToAPerson();
   front_end_.HideScoreWindow();
   if (state_ == ConnectionState::kConnected) {
     Leave();
@@ -253,7 +280,10 @@ void ConnectionLifecycle::Disconnected() {
   front_end_.SetApplicationTitle(title);
   if (roster_) roster_->Clear();
   front_end_.SetConnectCaption(Plain(kDisconnected_ConnectCaption));
-  front_end_.ClearScoreWindow();
+  if (on_the_air_)
+    ShowSplashWithoutCaptions();
+  else
+    front_end_.ClearScoreWindow();
   ShowStatus(seat_text_ + Plain(kDisconnected_Status));
   ScheduleRetry();
 }
@@ -378,6 +408,7 @@ void ConnectionLifecycle::LogAnswers(std::string_view bytes) {
 }
 
 void ConnectionLifecycle::Close() {
+  on_the_air_ = false;  // the program ends: nothing is shown any more
   StopRetrying();
   roster_.reset();
   // The window closes and the program ends even when the address cannot be written.
@@ -386,6 +417,7 @@ void ConnectionLifecycle::Close() {
 }
 
 void ConnectionLifecycle::End() {
+  on_the_air_ = false;
   StopRetrying();
   if (state_ != ConnectionState::kConnected) return;
   front_end_.Send(wire::BuildLeave(seat_text_));

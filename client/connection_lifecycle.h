@@ -78,6 +78,11 @@ class ConnectionFrontEnd {
   // The local time of day, from midnight.
   virtual std::chrono::milliseconds TimeOfDay() const = 0;
 
+  // The connection window itself. A screen nobody attends keeps it out of the hall's sight until a
+  // person presses the screen's hotkey.
+  virtual void ShowConnectionWindow() = 0;
+  virtual void HideConnectionWindow() = 0;
+
   // The score window, or null once it is gone.
   virtual screen::ScoreView* ScoreScreen() = 0;
   virtual void HideScoreWindow() = 0;
@@ -99,6 +104,9 @@ class ConnectionLifecycle {
   void ButtonClicked();
   // Connects as an unattended screen: one that cannot make its connection, or loses it, tries
   // again by itself until it is connected. Leaving, by the hotkey or the button, ends that.
+  // Such a screen is on the air: its score window covers the desktop from the start, over the
+  // splash whenever it has no answer to show, and the connection window stays hidden until the
+  // hotkey hands the screen to a person, who from then on handles it as one started by hand.
   void ConnectUnattended();
   void HotKeyPressed(platform::HotKeyAtom atom);
   void PollTimerFired();
@@ -148,6 +156,8 @@ class ConnectionLifecycle {
   bool RetryPending() const { return retry_pending_; }
   // True while the screen listens for a server to take.
   bool Searching() const { return searching_; }
+  // True while an unattended screen keeps its score window up and its connection window hidden.
+  bool OnTheAir() const { return on_the_air_; }
 
  private:
   void ReadStartSettings();
@@ -156,6 +166,8 @@ class ConnectionLifecycle {
   void StartSearching();
   void ShowConnectedStatus();
   void Leave();
+  void HandToAPerson();
+  void ShowSplashWithoutCaptions();
   void ScheduleRetry();
   void ShowRetryStatus();
   void StopRetrying();
@@ -174,6 +186,7 @@ class ConnectionLifecycle {
   std::uint16_t server_port_ = 0;
   bool connects_at_start_ = false;
   bool unattended_ = false;  // tries again after a failed or lost connection
+  bool on_the_air_ = false;  // started unattended, and no person has taken the screen over since
   bool retry_pending_ = false;
   RetrySchedule retry_schedule_;
   std::string retry_at_;  // the time of day of the next try, as the status line shows it

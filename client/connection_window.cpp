@@ -253,6 +253,16 @@ std::chrono::milliseconds ConnectionWindow::TimeOfDay() const {
   return std::chrono::milliseconds(QTime::currentTime().msecsSinceStartOfDay());
 }
 
+void ConnectionWindow::ShowConnectionWindow() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void ConnectionWindow::HideConnectionWindow() {
+  hide();
+}
+
 screen::ScoreView* ConnectionWindow::ScoreScreen() {
   return score_window_.data();
 }

@@ -108,6 +108,8 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   void StartRetryTimer(std::chrono::milliseconds wait) override;
   void StopRetryTimer() override;
   std::chrono::milliseconds TimeOfDay() const override;
+  void ShowConnectionWindow() override;
+  void HideConnectionWindow() override;
   screen::ScoreView* ScoreScreen() override;
   void HideScoreWindow() override;
   void ClearScoreWindow() override;

@@ -82,9 +82,11 @@ int main(int argc, char** argv) {
   }
   if (options->connect_address)
     connection_window->EnterAddress(QString::fromStdString(*options->connect_address));
-  connection_window->show();
+  // An unattended screen shows its score window instead: the hall never sees this one.
   if (options->connect_address || connection_window->ConnectsAtStart())
     QTimer::singleShot(0, connection_window.get(), [&] { connection_window->ConnectUnattended(); });
+  else
+    connection_window->show();
 
   const int status = app.exec();
   // The score window goes first; the connection window's destruction may still close the

@@ -213,10 +213,12 @@ TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
     return rest.size() >= 18 && rest.substr(rest.size() - 18) == Leave('2');
   }));
   EXPECT_TRUE(peer_.WaitClosed(5s));
-  // The score window is gone: the root window's black shows in the corner again.
+  // The score window is gone: the root window's black shows in the corner again, and the
+  // connection window has come up for the person who pressed the key.
   const QImage shot =
       ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
   EXPECT_LT(MeanColour(shot, QRect(0, 0, 30, 30)).value(), 10);
+  EXPECT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
   EXPECT_TRUE(client_->Running());
   // Leaving was the operator's decision: the screen, started unattended, does not come back.
   EXPECT_LT(listener_->Accept(4s).fd(), 0);
@@ -362,11 +364,19 @@ TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
   EXPECT_GT(CountNear(shot, QRect(0, 0, 30, 30), QColor(230, 230, 0)), 800);
 }
 
+// A screen started by hand, connected by its button at 33, 40 (64 x 25) to the address it kept;
+// its close button sits at 216, 40.
 TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
-  StartConnected();
-  // The connection window is not covered while no reply has shown the score window. Its close
-  // button sits at 216, 40 (64 x 25) in the window.
+  WriteFile(folder_ / "scoreboard-client.ini",
+            platform::ToGbk(QStringLiteral("[网络]\r\n服务地址=127.0.0.1\r\n座位=2\r\n")));
+  Start({});
   ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  const std::optional<QPoint> connect_button = InConnectionWindow(33 + 32, 40 + 12);
+  ASSERT_TRUE(connect_button);
+  ASSERT_TRUE(ClickAt(Display(), connect_button->x(), connect_button->y()));
+  peer_ = listener_->Accept(20s);
+  ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+  ASSERT_EQ(peer_.ReceiveExactly(18, 10s), Register('2'));
   const std::optional<QPoint> close_button = InConnectionWindow(216 + 32, 40 + 12);
   ASSERT_TRUE(close_button);
   ASSERT_TRUE(ClickAt(Display(), close_button->x(), close_button->y()));
@@ -408,6 +418,69 @@ TEST_F(ClientProgramTest, ANonNumericAddressIsAnErrorAndNeverTriedAgain) {
   EXPECT_EQ(said.find("连线服务器 scoreboard-server"), std::string::npos) << said;
   EXPECT_TRUE(client_->Running());
 }
+
+struct UnattendedStartCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string settings;  // UTF-8; empty: no settings file
+};
+
+// What the hall sees of a screen nobody attends: never the desktop nor the connection window.
+class UnattendedSightTest : public ClientProgramTest, public testing::WithParamInterface<UnattendedStartCase> {
+ protected:
+  // The splash fills the screen, from corner to corner, and no other window is shown over it.
+  void ExpectSplashAlone(const std::string& when) {
+    const QImage shot = ScreenWhen([](const QImage& s) { return CornerHue(s) == Hue::Red; });
+    EXPECT_EQ(CornerHue(shot), Hue::Red) << when;
+    EXPECT_EQ(CornerHue(shot.mirrored(true, true)), Hue::Red) << when;
+    EXPECT_EQ(WindowGeometry(Display(), "Scoreboard screen"), QRect(0, 0, 1024, 768)) << when;
+    EXPECT_FALSE(WindowMapped(Display(), "比分显示终端")) << when;
+  }
+  // For a while, through retries: looked at now and then.
+  void ExpectSplashAloneFor(std::chrono::milliseconds span, const std::string& when) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    do {
+      ExpectSplashAlone(when);
+      std::this_thread::sleep_for(500ms);
+    } while (std::chrono::steady_clock::now() < until && !HasFailure());
+  }
+};
+
+TEST_P(UnattendedSightTest, SplashBeforeTheFirstAnswerAndWhileTheServerIsAway) {
+  if (!GetParam().settings.empty())
+    WriteFile(folder_ / "scoreboard-client.ini", platform::ToGbk(QString::fromStdString(GetParam().settings)));
+  listener_.reset();
+  Start(GetParam().args);
+  ExpectSplashAloneFor(3s, "before its server listens");
+
+  listener_.emplace(kPort);
+  peer_ = listener_->Accept(20s);
+  ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+  ASSERT_EQ(peer_.ReceiveExactly(18, 10s), Register('2'));
+  ExpectSplashAlone("connected, before its first answer");
+  Answer(ReplyTo('2', 15, "Team A,95"));
+  EXPECT_EQ(CornerHue(ScreenWhen([](const QImage& s) { return CornerHue(s) == Hue::Blue; })), Hue::Blue);
+
+  // The server goes away (its PC restarts).
+  peer_.Close();
+  listener_.reset();
+  ExpectSplashAloneFor(3s, "while its server is away");
+  const std::string log = ReadFile(folder_ / "scoreboard-client.log");
+  EXPECT_NE(log.find("重新连接服务器。"), std::string::npos) << log;
+
+  // A person at the screen presses its hotkey: the connection window, over the desktop.
+  ASSERT_TRUE(PressHotKey());
+  EXPECT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  const QImage shot =
+      ScreenWhen([](const QImage& s) { return MeanColour(s, QRect(0, 0, 30, 30)).value() < 10; });
+  EXPECT_LT(MeanColour(shot, QRect(0, 0, 30, 30)).value(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnattendedSightTest,
+    testing::Values(UnattendedStartCase{"ConnectOption", {"--connect", "127.0.0.1", "--seat", "2"}, ""},
+                    UnattendedStartCase{"SettingsFile", {}, "[网络]\r\n服务地址=127.0.0.1\r\n座位=2\r\n自动连接=1\r\n"}),
+    [](const testing::TestParamInfo<UnattendedStartCase>& param_info) { return param_info.param.name; });
 
 // The colour dialog opens on a double click on the seat caption; an unchanged save writes both
 // colours in their written form.

@@ -72,11 +72,32 @@ class RecordingFrontEnd : public ConnectionFrontEnd {
   }
   void StopRetryTimer() override {}
   std::chrono::milliseconds TimeOfDay() const override { return clock; }
+  void ShowConnectionWindow() override {
+    connection_window_shown = true;
+    ++connection_window_changes;
+  }
+  void HideConnectionWindow() override {
+    connection_window_shown = false;
+    ++connection_window_changes;
+  }
   screen::ScoreView* ScoreScreen() override { return &score; }
-  void HideScoreWindow() override { score_hidden = true; }
+  void HideScoreWindow() override {
+    score.state.SetWindowVisible(false);
+    score_hidden = true;
+  }
   void ClearScoreWindow() override {
     score.state.ClearCaptions();
-    score_hidden = true;
+    HideScoreWindow();
+  }
+
+  // What the hall sees: the score window, when it is up, covers the whole screen.
+  std::string Seen() const {
+    const screen::ScreenState& shown = score.state;
+    if (!shown.WindowVisible()) return connection_window_shown ? "connection window" : "desktop";
+    if (shown.Shows() != screen::ScreenShows::kSplash) return "scores";
+    for (const screen::ScoreLabel label : screen::kScoreLabels)
+      if (!shown.Label(label).caption.empty()) return "splash with captions";
+    return "splash";
   }
 
   ConnectionLifecycle* lifecycle = nullptr;  // for the disconnect event that a close runs
@@ -90,6 +111,8 @@ class RecordingFrontEnd : public ConnectionFrontEnd {
   std::chrono::milliseconds clock = 10h + 20min + 30s;
   HeldScreen score{1024, 768};
   bool score_hidden = false;
+  bool connection_window_shown = true;  // as a program started by hand shows it
+  int connection_window_changes = 0;
 };
 
 class ConnectionLifecycleTest : public testing::Test {
@@ -344,6 +367,7 @@ TEST_F(ConnectionLifecycleTest, TheLogTellsTheConnectionsStory) {
   lifecycle_.Disconnected();
 
   const std::vector<std::string> expected{
+      "无人值守：比分窗口一直显示，没有服务器的回答时显示启动画面",
       "以座号 3 连线服务器 127.0.0.1:6688",
       "已连上服务器 127.0.0.1:6688，并以座号 3 注册",
       "状态：3 号屏已连接到服务器。",
@@ -474,6 +498,152 @@ TEST(SearchAddressTest, IsAutoInAnyCaseWithBlanks) {
   EXPECT_FALSE(IsSearchAddress("automatic"));
   EXPECT_FALSE(IsSearchAddress("10.0.0.1"));
   EXPECT_FALSE(IsSearchAddress(""));
+}
+
+// ---- What the hall sees --------------------------------------------------------------------
+
+enum class Event {
+  kStartUnattended,
+  kClick,
+  kAttemptFails,
+  kRetryFires,
+  kConnects,
+  kResult,
+  kServerGoes,
+  kHotKey,
+};
+
+struct SightCase {
+  const char* name;
+  std::string address;
+  // Each event and what the screen shows after it.
+  std::vector<std::pair<Event, std::string>> steps;
+};
+
+class SightTest : public ConnectionLifecycleTest, public testing::WithParamInterface<SightCase> {
+ protected:
+  void Happen(Event event) {
+    switch (event) {
+      case Event::kStartUnattended:
+        lifecycle_.ConnectUnattended();
+        return;
+      case Event::kClick:
+        lifecycle_.ButtonClicked();
+        return;
+      case Event::kAttemptFails:
+        lifecycle_.AttemptFailed();
+        return;
+      case Event::kRetryFires:
+        lifecycle_.RetryTimerFired();
+        return;
+      case Event::kConnects:
+        lifecycle_.Connected();
+        return;
+      case Event::kResult:
+        lifecycle_.Received(Reply('2', 15, Gbk("红队,98.5")));
+        return;
+      case Event::kServerGoes:
+        lifecycle_.Disconnected();
+        return;
+      case Event::kHotKey:
+        lifecycle_.HotKeyPressed(kAtom);
+        return;
+    }
+  }
+};
+
+// An unattended screen never shows the desktop or the connection window while it has no answer;
+// the hotkey hands it to a person; a screen started by hand is as it always was.
+TEST_P(SightTest, TheHallSeesTheSplashUntilAPersonTakesTheScreen) {
+  Start(GetParam().address == "auto" ? kSearchSettings : "");
+  front_.address = GetParam().address;
+  front_.seat = 1;
+  const bool by_hand = GetParam().steps.front().first != Event::kStartUnattended;
+  EXPECT_EQ(front_.Seen(), "connection window");
+  for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+    const auto& [event, seen] = GetParam().steps[i];
+    Happen(event);
+    EXPECT_EQ(front_.Seen(), seen) << "after step " << i;
+  }
+  if (by_hand) {
+    EXPECT_EQ(front_.connection_window_changes, 0);
+  }
+}
+
+using E = Event;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SightTest,
+    testing::Values(
+        SightCase{"UnattendedUntilItsFirstAnswer",
+                  "127.0.0.1",
+                  {{E::kStartUnattended, "splash"},
+                   {E::kAttemptFails, "splash"},
+                   {E::kRetryFires, "splash"},
+                   {E::kConnects, "splash"},
+                   {E::kResult, "scores"}}},
+        SightCase{"UnattendedLosesItsServer",
+                  "127.0.0.1",
+                  {{E::kStartUnattended, "splash"},
+                   {E::kConnects, "splash"},
+                   {E::kResult, "scores"},
+                   {E::kServerGoes, "splash"},
+                   {E::kRetryFires, "splash"},
+                   {E::kAttemptFails, "splash"},
+                   {E::kRetryFires, "splash"},
+                   {E::kConnects, "splash"},
+                   {E::kResult, "scores"}}},
+        SightCase{"SearchingWithNoServerAnswering",
+                  "auto",
+                  {{E::kStartUnattended, "splash"}, {E::kRetryFires, "splash"}}},
+        SightCase{"UnattendedWithAnAddressThatIsNone",
+                  "scoreboard-server",
+                  {{E::kStartUnattended, "splash"}, {E::kHotKey, "connection window"}}},
+        // Taken over, the screen is the person's: it connects by the button and, losing its
+        // server, shows the connection window as a screen started by hand does.
+        SightCase{"HotKeyWhileWaitingHandsItToAPerson",
+                  "127.0.0.1",
+                  {{E::kStartUnattended, "splash"},
+                   {E::kAttemptFails, "splash"},
+                   {E::kHotKey, "connection window"},
+                   {E::kClick, "connection window"},
+                   {E::kConnects, "connection window"},
+                   {E::kResult, "scores"},
+                   {E::kServerGoes, "connection window"}}},
+        SightCase{"HotKeyWhileShowingTakesItOffTheAir",
+                  "127.0.0.1",
+                  {{E::kStartUnattended, "splash"},
+                   {E::kConnects, "splash"},
+                   {E::kResult, "scores"},
+                   {E::kHotKey, "connection window"}}},
+        SightCase{"ByHandAsAlways",
+                  "127.0.0.1",
+                  {{E::kClick, "connection window"},
+                   {E::kAttemptFails, "connection window"},
+                   {E::kClick, "connection window"},
+                   {E::kConnects, "connection window"},
+                   {E::kResult, "scores"},
+                   {E::kServerGoes, "connection window"},
+                   {E::kHotKey, "connection window"}}}),
+    [](const testing::TestParamInfo<SightCase>& param_info) { return param_info.param.name; });
+
+// The connection window is hidden, but its status line and the log go on saying what happens.
+TEST_F(ConnectionLifecycleTest, StatusAndLogGoOnWhileTheConnectionWindowIsHidden) {
+  RecordingLog log;
+  lifecycle_.SetEventLog(&log);
+  Start();
+  front_.address = "127.0.0.1";
+  front_.seat = 1;
+  lifecycle_.ConnectUnattended();
+  lifecycle_.Connected();
+  lifecycle_.Disconnected();
+  EXPECT_FALSE(front_.connection_window_shown);
+  EXPECT_TRUE(lifecycle_.OnTheAir());
+  EXPECT_EQ(front_.status, Gbk("2 号屏将于 10:20:31 重新连接服务器。"));
+  EXPECT_EQ(log.Count("状态：2 号屏将于 10:20:31 重新连接服务器。"), 1) << log.All();
+  lifecycle_.HotKeyPressed(kAtom);
+  EXPECT_FALSE(lifecycle_.OnTheAir());
+  EXPECT_TRUE(front_.connection_window_shown);
+  EXPECT_EQ(front_.status, Gbk("2 号屏已与服务器断开。"));
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ class UnattendedScreenTest : public testing::Test {
     return peer;
   }
 
+  // The window is up as on a screen started by hand: connecting unattended takes it away.
   void StartUnattended() {
     window().EnterAddress("127.0.0.1");
     ASSERT_TRUE(window().SelectSeat("3"));
+    window().show();
     window().ConnectUnattended();
   }
 
@@ -65,18 +67,25 @@ class UnattendedScreenTest : public testing::Test {
   std::unique_ptr<ClientWindows> windows_;
 };
 
-TEST_F(UnattendedScreenTest, LostConnectionIsHandledAsTodayThenMadeAgain) {
+TEST_F(UnattendedScreenTest, LostConnectionKeepsTheSplashUpThenIsMadeAgain) {
   StartUnattended();
+  // On the air from the start, before any answer: the splash covers the desktop.
+  EXPECT_TRUE(score().isVisible());
+  EXPECT_EQ(score().Shown().Shows(), ScreenShows::kSplash);
+  EXPECT_FALSE(window().isVisible());
   QTcpSocket* peer = Registered();
   ASSERT_TRUE(peer);
   peer->write(QByteArray::fromStdString(Result("Team A,95")));
-  ASSERT_TRUE(Pump([&] { return score().isVisible(); }));
+  ASSERT_TRUE(Pump([&] { return score().Shown().Shows() == ScreenShows::kUnitAndScore; }));
 
   peer->close();
   ASSERT_TRUE(Pump([&] { return window().State() == ConnectionState::kDisconnected; }));
-  // The disconnect handling of a screen connected by hand, and a word on the next try.
-  EXPECT_FALSE(score().isVisible());
+  // The splash without the answer's captions, the connection window still hidden, and a word on
+  // the next try in its status line.
+  EXPECT_TRUE(score().isVisible());
+  EXPECT_EQ(score().Shown().Shows(), ScreenShows::kSplash);
   EXPECT_TRUE(score().Shown().Label(ScoreLabel::kUnitName).caption.empty());
+  EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(ConnectButton(window())->text(), QStringLiteral("连接"));
   EXPECT_TRUE(window().RetryPending());
   ExpectRetryStatus();
@@ -118,6 +127,9 @@ TEST_F(UnattendedScreenTest, HotKeyWhileWaitingStopsTrying) {
   ASSERT_TRUE(Pump([&] { return window().RetryPending(); }));
   window().HotKeyPressed(window().HotKeyAtom());
   EXPECT_FALSE(window().RetryPending());
+  // A person has the screen now: the connection window, not the splash.
+  EXPECT_FALSE(score().isVisible());
+  EXPECT_TRUE(window().isVisible());
   ASSERT_TRUE(server_.listen(QHostAddress::LocalHost, port_));
   PumpFor(2500ms);
   EXPECT_FALSE(server_.hasPendingConnections());

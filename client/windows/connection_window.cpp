@@ -316,6 +316,16 @@ std::chrono::milliseconds ConnectionWindow::TimeOfDay() const {
          std::chrono::seconds(now.wSecond) + std::chrono::milliseconds(now.wMilliseconds);
 }
 
+// The hotkey hands the screen to a person: the window comes up in front, where they can use it.
+void ConnectionWindow::ShowConnectionWindow() {
+  Show(SW_SHOWNORMAL);
+  SetForegroundWindow(window_);
+}
+
+void ConnectionWindow::HideConnectionWindow() {
+  ShowWindow(window_, SW_HIDE);
+}
+
 screen::ScoreView* ConnectionWindow::ScoreScreen() {
   return score_window_;
 }

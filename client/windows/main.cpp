@@ -68,8 +68,11 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
     return RefuseCommandLine("没有座号“" + *options.seat + "”");
   }
   if (options.connect_address) connection.EnterAddress(*options.connect_address);
-  connection.Show(show_command);
-  if (options.connect_address || connection.ConnectsAtStart()) connection.ConnectUnattended();
+  // An unattended screen shows its score window instead: the hall never sees this one.
+  if (options.connect_address || connection.ConnectsAtStart())
+    connection.ConnectUnattended();
+  else
+    connection.Show(show_command);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

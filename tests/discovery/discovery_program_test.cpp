@@ -25,9 +25,9 @@
 
 #include "child_process.h"
 #include "hall_network.h"
+#include "screen_log.h"
 #include "utf8_to_gbk.h"
 #include "wait.h"
-#include "x11_tools.h"
 #include "xvfb.h"
 
 namespace discovery_test {
@@ -101,6 +101,7 @@ class PcProgram {
   // Writes a file beside the program.
   void Beside(const std::string& name, const std::string& bytes) { testsupport::WriteFile(folder_ / name, bytes); }
   std::string Log() const { return testsupport::ReadFile(folder_ / "program.log"); }
+  const std::string& Folder() const { return folder_.path(); }
 
  private:
   const HallNetwork& network_;
@@ -199,13 +200,16 @@ class DiscoveryProgramTest : public testing::Test {
     ASSERT_TRUE(network_.AddPc(1));
   }
 
-  // The title of screen `seat` once it is connected.
-  static std::string ConnectedTitle(int seat) { return "已接入第" + std::to_string(seat) + "号屏"; }
-  bool ScreenConnected(int seat) { return testsupport::WindowMapped(x_.display(), ConnectedTitle(seat)); }
-  // Waits for screen `seat`'s connection; the time it took, or nullopt.
-  std::optional<std::chrono::milliseconds> ConnectedWithin(int seat, std::chrono::milliseconds timeout,
+  // True while `screen` is connected as seat `seat`, as its log tells: its connection window, an
+  // unattended screen's, is not to be seen.
+  static bool ScreenConnected(const PcProgram& screen, int seat) {
+    return testsupport::ScreenRegistered(screen.Folder(), std::to_string(seat));
+  }
+  // Waits for the screen's connection as `seat`; the time it took, or nullopt.
+  std::optional<std::chrono::milliseconds> ConnectedWithin(const PcProgram& screen, int seat,
+                                                           std::chrono::milliseconds timeout,
                                                            Clock::time_point since) {
-    if (!WaitUntil([&] { return ScreenConnected(seat); }, timeout, 10ms)) return std::nullopt;
+    if (!WaitUntil([&] { return ScreenConnected(screen, seat); }, timeout, 10ms)) return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since);
   }
   // Starts the server on PC `host` and returns when its first announcement was heard.
@@ -242,14 +246,14 @@ TEST_F(DiscoveryProgramTest, BareScreenRegistersAndComesBackWithinASecondOfARest
     ASSERT_TRUE(asked) << screen.Log();
     started = *asked;
   }
-  const auto registered = ConnectedWithin(1, 20s, started);
+  const auto registered = ConnectedWithin(screen, 1, 20s, started);
   ASSERT_TRUE(registered) << screen.Log();
   EXPECT_LT(*registered, 2000ms);
 
   server.Kill();
-  ASSERT_TRUE(WaitUntil([&] { return !ScreenConnected(1); }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return !ScreenConnected(screen, 1); }, 10s));
   ASSERT_FALSE(StartServer(server, 1, first_start).empty());
-  const auto back = ConnectedWithin(1, 20s, listen_time_);
+  const auto back = ConnectedWithin(screen, 1, 20s, listen_time_);
   ASSERT_TRUE(back) << screen.Log();
   EXPECT_LT(*back, 1000ms);
 }
@@ -260,7 +264,7 @@ TEST_F(DiscoveryProgramTest, ScreenFindsTheServerThroughItsSecondAdapter) {
   ASSERT_FALSE(StartServer(server, 1).empty());
   PcProgram screen(network_, 12, Client(), x_.display());
   screen.Start({"--connect", "auto", "--seat", "2"});
-  EXPECT_TRUE(ConnectedWithin(2, 60s, Clock::now())) << screen.Log();
+  EXPECT_TRUE(ConnectedWithin(screen, 2, 60s, Clock::now())) << screen.Log();
 }
 
 TEST_F(DiscoveryProgramTest, ScreenWithAHallNameJoinsThatHallsServer) {
@@ -276,13 +280,13 @@ TEST_F(DiscoveryProgramTest, ScreenWithAHallNameJoinsThatHallsServer) {
   PcProgram screen(network_, 13, Client(), x_.display());
   screen.Beside("scoreboard-client.ini", NetworkSection("服务地址=auto\r\n会场=二号馆\r\n座位=3\r\n"));
   screen.Start();
-  ASSERT_TRUE(ConnectedWithin(3, 60s, Clock::now())) << screen.Log();
+  ASSERT_TRUE(ConnectedWithin(screen, 3, 60s, Clock::now())) << screen.Log();
   // The first hall's server is killed: the screen stays, so it was the second hall's.
   first_hall.Kill();
   std::this_thread::sleep_for(1500ms);
-  EXPECT_TRUE(ScreenConnected(3));
+  EXPECT_TRUE(ScreenConnected(screen, 3));
   second_hall.Kill();
-  EXPECT_TRUE(WaitUntil([&] { return !ScreenConnected(3); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return !ScreenConnected(screen, 3); }, 10s));
 }
 
 TEST_F(DiscoveryProgramTest, GarbageOnTheDiscoveryPortChangesNothing) {
@@ -292,7 +296,7 @@ TEST_F(DiscoveryProgramTest, GarbageOnTheDiscoveryPortChangesNothing) {
   ASSERT_FALSE(start.empty());
   PcProgram screen(network_, 14, Client(), x_.display());
   screen.Start({"--connect", "auto", "--seat", "4"});
-  ASSERT_TRUE(ConnectedWithin(4, 60s, Clock::now())) << screen.Log();
+  ASSERT_TRUE(ConnectedWithin(screen, 4, 60s, Clock::now())) << screen.Log();
 
   // Cut announcements of a "restart" at 10.88.0.254, a query with more, other versions, random
   // bytes and an oversized datagram.
@@ -312,13 +316,13 @@ TEST_F(DiscoveryProgramTest, GarbageOnTheDiscoveryPortChangesNothing) {
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(server.Running());
   EXPECT_TRUE(screen.Running());
-  EXPECT_TRUE(ScreenConnected(4));
+  EXPECT_TRUE(ScreenConnected(screen, 4));
   // The server still answers in the same start.
   EXPECT_TRUE(port_.NextStart(HallNetwork::Address(1), "", 3s).has_value());
   // A real restart is still noticed at once.
   server.Kill();
   ASSERT_FALSE(StartServer(server, 1, start).empty());
-  EXPECT_TRUE(ConnectedWithin(4, 20s, listen_time_)) << screen.Log();
+  EXPECT_TRUE(ConnectedWithin(screen, 4, 20s, listen_time_)) << screen.Log();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include "message_stream.h"
+#include "screen_log.h"
 #include "utf8_to_gbk.h"
 #include "wait.h"
 #include "wire_format.h"
@@ -31,7 +32,7 @@ constexpr const char* kResultKeys = "Ctrl+Shift+Alt+R";
 constexpr const char* kScreenLeaveKeys = "alt+q";
 constexpr const char* kAccessText = "Scoreboard26";
 constexpr const char* kServerTitle = "比分服务";
-constexpr const char* kConnectedTitlePart = "已接入第";
+constexpr const char* kClientTitle = "比分显示终端";
 // The Windows server window's client area, the preview button's row of 26 pixels included; Wine
 // draws the frame around it itself.
 constexpr int kWindowsServerClientWidth = 182;
@@ -156,8 +157,8 @@ bool Show::Play() {
     if (!Step(Name(screens_[1]) + "'s hotkey takes it off the air and out of the roster",
               ScreenLeaves(screens_[1])))
       return false;
-    if (!Step("stopping the server returns the screens to disconnected",
-              ServerStopReturnsScreensToDisconnected()))
+    if (!Step("the server stops: the screens on the air show the splash, the one taken off does not",
+              ServerStopLeavesTheScreensOnTheAir()))
       return false;
   }
   std::cout << "\nPictures of the screens are in " << pictures_ << "\n";
@@ -233,9 +234,10 @@ bool Show::StartScreens() {
         GuiEnvironment(screen.display->display(), screen.windows), screen.folder,
         hall_ + "/logs/screen" + std::to_string(screen.seat) + ".log");
   }
-  // A screen under Wine first gets its prefix, a copy of a prepared one.
+  // A screen under Wine first gets its prefix, a copy of a prepared one. An unattended screen
+  // shows no connection window: its log tells when it has registered.
   for (auto& screen : screens_)
-    if (!WaitUntil([&] { return WindowMapped(screen.display->display(), kConnectedTitlePart); }, 30s))
+    if (!WaitUntil([&] { return ScreenRegistered(screen.folder, std::to_string(screen.seat)); }, 30s))
       return false;
   return true;
 }
@@ -369,24 +371,35 @@ bool Show::RosterHasSeats(const std::vector<std::string>& seats) {
       15s, 50ms);
 }
 
+// The person who pressed the key has the screen now: its connection window instead of the score.
 bool Show::ScreenLeaves(Screen& screen) {
   if (!PressKeys(screen.display->display(), kScreenLeaveKeys)) return false;
-  const bool hidden = WaitUntil([&] { return SeenOn(screen) == Background::None; }, 10s, 100ms);
-  SavePicture(screen, "left", "no score window (it has left)");
+  screen.taken_over = true;
+  const bool hidden = WaitUntil(
+      [&] {
+        return SeenOn(screen) == Background::None && WindowMapped(screen.display->display(), kClientTitle);
+      },
+      10s, 100ms);
+  SavePicture(screen, "left", "its connection window, no score window (it has left)");
   return hidden && RosterHasSeats({"1", "3", "5"});
 }
 
-bool Show::ScreensDisconnected(const std::string& step, const std::string& what) {
+// A screen on the air keeps the splash up while it has no server, its connection window out of
+// sight; one taken over by a person shows no score window.
+bool Show::ScreensWithoutServer(const std::string& step) {
   bool all = true;
   for (auto& screen : screens_) {
-    const bool disconnected = WaitUntil(
+    const Background expected = screen.taken_over ? Background::None : Background::Splash;
+    const bool seen = WaitUntil(
         [&] {
-          return SeenOn(screen) == Background::None &&
-                 !WindowMapped(screen.display->display(), kConnectedTitlePart);
+          return ScreenDropped(screen.folder) && SeenOn(screen) == expected &&
+                 WindowMapped(screen.display->display(), kClientTitle) == screen.taken_over;
         },
         10s, 100ms);
-    SavePicture(screen, step, what);
-    all = all && disconnected;
+    SavePicture(screen, step,
+                screen.taken_over ? "no score window (taken over by hand)"
+                                  : "the splash picture and no other window (it tries the server again by itself)");
+    all = all && seen;
   }
   return all;
 }
@@ -397,8 +410,7 @@ bool Show::ServerStopsWhileScreensWait() {
   server_.reset();
   watcher_.Close();
   roster_bytes_.clear();
-  return ScreensDisconnected("server-restarting", "no score window (it tries the server again by itself)") &&
-         WaitForServerGone();
+  return ScreensWithoutServer("server-restarting") && WaitForServerGone();
 }
 
 // Under Wine the listening socket and the single-instance lock live in the wineserver, which lets
@@ -418,10 +430,10 @@ bool Show::ServerStartsAgain() {
   return StartServer();
 }
 
-bool Show::ServerStopReturnsScreensToDisconnected() {
+bool Show::ServerStopLeavesTheScreensOnTheAir() {
   watcher_polls_.reset();
   server_->Stop();
-  return ScreensDisconnected("server-stopped", "no score window (disconnected)");
+  return ScreensWithoutServer("server-stopped");
 }
 
 }  // namespace show

@@ -35,6 +35,7 @@ class Show {
     std::unique_ptr<testsupport::Xvfb> display;
     std::unique_ptr<testsupport::ChildProcess> client;
     std::string folder;
+    bool taken_over = false;  // its hotkey handed it to a person: no longer on the air
   };
 
   bool SetUpHall();
@@ -50,8 +51,8 @@ class Show {
   bool ScreensShowTheirLines(Background background);
   bool RosterHasSeats(const std::vector<std::string>& seats);
   bool ScreenLeaves(Screen& screen);
-  bool ScreensDisconnected(const std::string& step, const std::string& what);
-  bool ServerStopReturnsScreensToDisconnected();
+  bool ScreensWithoutServer(const std::string& step);
+  bool ServerStopLeavesTheScreensOnTheAir();
 
   bool WaitForServerGone();
   std::string Name(const Screen& screen) const;

@@ -16,8 +16,8 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "screen_log.h"
 #include "wait.h"
-#include "x11_tools.h"
 #include "xvfb.h"
 
 namespace reliability {
@@ -40,11 +40,7 @@ class ScreenAgainstBadServer : public testing::Test {
     server_ = listener_.Accept(20s);
     ASSERT_GE(server_.fd(), 0) << screen_->Log();
     ASSERT_EQ(server_.ReceiveExactly(18, 10s), Register("1"));
-    ASSERT_TRUE(WaitUntil([this] { return Shows(std::string(kConnectedTitlePart) + "1"); }, 15s));
-  }
-
-  bool Shows(const std::string& title_part) {
-    return testsupport::WindowMapped(display_.display(), title_part);
+    ASSERT_TRUE(WaitUntil([this] { return testsupport::ScreenRegistered(screen_->folder().path(), "1"); }, 15s));
   }
 
   // The screen still answers to its timer: a poll comes within a few intervals.
@@ -63,7 +59,7 @@ class ScreenAgainstBadServer : public testing::Test {
   // After the connection is gone the screen shows it, keeps running, and, started unattended,
   // connects again by itself about a second later.
   void ExpectDisconnectedThenReconnect() {
-    EXPECT_TRUE(WaitUntil([this] { return !Shows(kConnectedTitlePart) && Shows(kClientTitle); }, 15s))
+    EXPECT_TRUE(WaitUntil([this] { return testsupport::ScreenDropped(screen_->folder().path()); }, 15s))
         << screen_->Log();
     ASSERT_TRUE(screen_->Running()) << screen_->Log();
     AcceptScreen();

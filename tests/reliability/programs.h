@@ -18,9 +18,6 @@ inline constexpr std::uint16_t kPort = 6688;
 inline constexpr const char* kSplashKeys = "ctrl+shift+alt+s";
 inline constexpr const char* kResultKeys = "ctrl+shift+alt+r";
 inline constexpr const char* kResultFile = "scoreboard-result1.txt";
-// The screen's window title, and the part of it that shows a connection.
-inline constexpr const char* kClientTitle = "比分显示终端";
-inline constexpr const char* kConnectedTitlePart = "已接入第";
 
 // The environment of a program under test. A sanitizer build's programs keep a small
 // quarantine of freed memory, so that their resident size tells what they hold.

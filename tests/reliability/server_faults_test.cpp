@@ -17,6 +17,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "screen_log.h"
 #include "seat_polls.h"
 #include "server_suite.h"
 #include "wait.h"
@@ -58,10 +59,6 @@ class ServerFaults : public ServerSuite {
     return *screens_.back();
   }
 
-  static bool TitleShows(const std::string& part) {
-    return testsupport::WindowMapped(display_->display(), part);
-  }
-
   std::deque<RawPeer> peers_;  // never moves its peers: the inboxes hold on to them
   std::vector<std::unique_ptr<Inbox>> inboxes_;
   // Declared after the peers, so that the polls stop before a peer closes.
@@ -82,7 +79,7 @@ TEST_F(ServerFaults, ScreensKilledMidSessionLeaveTheRosterAndSpareTheOthers) {
   ASSERT_TRUE(watcher.ExpectRoster({"3", "5"}, 20s));
   // The third screen never noticed: still running and still connected as seat 3.
   EXPECT_TRUE(three.Running());
-  EXPECT_TRUE(TitleShows(std::string(kConnectedTitlePart) + "3"));
+  EXPECT_TRUE(testsupport::ScreenRegistered(three.folder().path(), "3"));
   // A screen killed again and again leaves nothing behind either.
   for (int i = 0; i < 3; ++i) {
     Program& again = Screen('4');
@@ -97,12 +94,12 @@ TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
   ListeningSeat("2");  // waits for the server to listen: the screen tries only once
   Program& screen = Screen('1');
   ASSERT_TRUE(InboxOf(0).ExpectRoster({"1", "2"}, 30s)) << screen.Log();
-  ASSERT_TRUE(WaitUntil([] { return TitleShows(std::string(kConnectedTitlePart) + "1"); }, 15s));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::ScreenRegistered(screen.folder().path(), "1"); }, 15s));
 
   server_->Kill();
   // The screen shows that it is no longer connected; the raw peer sees its connection end.
   EXPECT_TRUE(peers_[0].WaitClosed(10s));
-  ASSERT_TRUE(WaitUntil([] { return !TitleShows(kConnectedTitlePart) && TitleShows(kClientTitle); }, 15s));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::ScreenDropped(screen.folder().path()); }, 15s));
   EXPECT_TRUE(screen.Running());
 
   // Nothing of the killed process stops the new one: it stays up and listens on the same port,
@@ -111,7 +108,7 @@ TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
   RawPeer& peer = ListeningSeat("2");
   ASSERT_TRUE(InboxOf(1).ExpectRoster({"1", "2"}, 20s)) << server_->Log() << screen.Log();
   EXPECT_TRUE(server_->Running());
-  EXPECT_TRUE(WaitUntil([] { return TitleShows(std::string(kConnectedTitlePart) + "1"); }, 15s));
+  EXPECT_TRUE(WaitUntil([&] { return testsupport::ScreenRegistered(screen.folder().path(), "1"); }, 15s));
   (void)peer;
 }
 

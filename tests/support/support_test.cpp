@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "raw_peer.h"
+#include "screen_log.h"
 #include "seat_polls.h"
 #include "wait.h"
 #include "x11_tools.h"
@@ -49,6 +50,36 @@ TEST(TestSupport, SeatPollsKeepPollingUntilThePeerHasGone) {
   // The other side closes: a later poll fails, quietly.
   server.Close();
   EXPECT_TRUE(WaitUntil([&] { return polls.failed(); }, 10s));
+}
+
+// A screen's log read for its last connection event, as a day of connections, drops and a
+// registration on another seat leave it.
+TEST(TestSupport, ScreenLogTellsTheLastConnectionEvent) {
+  struct Case {
+    std::string log;
+    bool registered_as_2;
+    bool dropped;
+  };
+  const std::string registered_2 = "10:00:00.001 已连上服务器 127.0.0.1:6688，并以座号 2 注册\n";
+  const std::string registered_3 = "10:00:00.001 已连上服务器 127.0.0.1:6688，并以座号 3 注册\n";
+  const std::string dropped = "10:00:01.002 与服务器 127.0.0.1:6688 的连线已中断\n";
+  const std::vector<Case> cases{
+      {"", false, false},
+      {"10:00:00.000 以座号 2 连线服务器 127.0.0.1:6688\n", false, false},
+      {registered_2, true, false},
+      {registered_2 + dropped, false, true},
+      {registered_2 + dropped + registered_2, true, false},
+      {registered_2 + dropped + registered_3, false, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "scoreboard-client.log", c.log);
+    EXPECT_EQ(ScreenRegistered(dir.path(), "2"), c.registered_as_2) << c.log;
+    EXPECT_EQ(ScreenDropped(dir.path()), c.dropped) << c.log;
+  }
+  TempDir dir;
+  WriteFile(dir / "scoreboard-client.log", registered_3);
+  EXPECT_TRUE(ScreenRegistered(dir.path()));
 }
 
 // A process the isolated command leaves behind holds a lock on a file; the lock is free again
