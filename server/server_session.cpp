@@ -309,6 +309,10 @@ void ServerSession::SaveResumePoint() {
   Log("无法写入设置文件，重启后不会恢复当前的选择");
 }
 
+void ServerSession::SetWebAddress(const std::string& utf8) {
+  web_address_ = Utf8ToGbk(utf8);
+}
+
 void ServerSession::ShowStatusLine() {
   std::vector<std::string> parts = hotkey_warnings_;
   parts.push_back(file_warning_);
