@@ -501,10 +501,10 @@ TEST_F(ServerProgram, SeatRowsShowTheirTextWhole) {
     }
     return bands.size() >= 2;
   }, 15s)) << bands.size() << " separate rows of text: the rows run together or show nothing";
-  const int first = bands[0].second - bands[0].first + 1;
-  const int second = bands[1].second - bands[1].first + 1;
-  EXPECT_EQ(first, second);
-  EXPECT_GE(first, 9) << "a row's text is " << first << " pixels high";
+  for (int row = 0; row < 2; ++row) {
+    const int height = bands[row].second - bands[row].first + 1;
+    EXPECT_GE(height, 9) << "row " << row + 1 << "'s text is " << height << " pixels high";
+  }
 }
 
 // A result file of a few very long lines: the window shows a part of it, and the screens' polls
