@@ -341,9 +341,9 @@ void ConnectionLifecycle::DatagramReceived(std::string_view bytes, std::uint32_t
     ShowConnectedStatus();
   if (heard != Heard::kOwnAnew) return;
   if (choice_->Searching())
-    std::fprintf(stderr, "scoreboard-client: server %s port %u hall \"%s\"%s\n", DottedIPv4(sender).c_str(),
-                 static_cast<unsigned>(announcement->tcp_port), announcement->hall.c_str(),
-                 choice_->OthersAnswered() ? ", other servers answered too" : "");
+    std::fprintf(stderr, "scoreboard-client: 找到服务器 %s，端口 %u，会场“%s”%s\n", DottedIPv4(sender).c_str(),
+                 static_cast<unsigned>(announcement->tcp_port), platform::GbkToUtf8(announcement->hall).c_str(),
+                 choice_->OthersAnswered() ? "；其他服务器也应答了" : "");
   if (searching_) {
     front_end_.StopRetryTimer();
     ConnectFound();

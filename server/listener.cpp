@@ -110,7 +110,7 @@ void Listener::AcceptWaiting() {
       ReleaseReserve();
       if (!told_of_shortage_)
         std::fprintf(
-            stderr, "scoreboard-server: out of file descriptors; new connections wait until some are free\n");
+            stderr, "scoreboard-server: 文件描述符已用完，新的连接要等到有空出的才能接入\n");
       told_of_shortage_ = true;
       Rest();
     }

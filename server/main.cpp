@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,12 +46,9 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
-  // Qt ends the process when its display cannot be opened; this asks first. The server's own
-  // wording of the message stays as its users know it.
+  // Qt ends the process when its display cannot be opened; this asks first.
   if (std::string no_display; !platform::DisplayReachable(no_display)) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "scoreboard-server: cannot open the display %s\n",
-                 display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
+    platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + no_display + "\n");
     return 1;
   }
 

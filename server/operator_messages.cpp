@@ -81,6 +81,27 @@ std::string ChoiceName(ResultTextChoice choice) {
   return {};
 }
 
+std::string ResultFileLoaded(const std::string& file_name, std::size_t lines, std::size_t bytes,
+                             ResultFileEncoding encoding, ResultTextChoice choice,
+                             const std::vector<std::string>& lost_characters) {
+  std::string line = "载入成绩文件 " + file_name + "：" + std::to_string(lines) + " 行，" + std::to_string(bytes) + " 字节，";
+  switch (encoding) {
+    case ResultFileEncoding::kAsStored:
+      line += "GBK";
+      break;
+    case ResultFileEncoding::kUtf8WithMark:
+      line += "UTF-8（带标记）";
+      break;
+    case ResultFileEncoding::kUtf8:
+      line += "UTF-8（无标记）";
+      break;
+  }
+  line += "，" + ChoiceName(choice);
+  if (!lost_characters.empty())
+    line += "；GBK 没有的字符在屏幕上显示为“?”：" + Joined(lost_characters, "、");
+  return line;
+}
+
 std::string CloseReasonText(CloseReason reason) {
   switch (reason) {
     case CloseReason::Silent:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "poll_answer.h"
+#include "result_file.h"
 #include "server_core.h"
 
 namespace server::messages {
@@ -30,5 +31,10 @@ std::string Printable(const std::string& bytes);
 std::string ChoiceName(ResultTextChoice choice);
 std::string CloseReasonText(CloseReason reason);
 std::string RefusalText(RegisterAction action);
+// A result file loaded by the hotkey: how big, how it was written, how its texts are chosen, and
+// the characters that GBK lacks, which the screens show as "?".
+std::string ResultFileLoaded(const std::string& file_name, std::size_t lines, std::size_t bytes,
+                             ResultFileEncoding encoding, ResultTextChoice choice,
+                             const std::vector<std::string>& lost_characters);
 
 }  // namespace server::messages

@@ -29,6 +29,8 @@ void WarnAboutLine(const ResultTable& table, std::size_t number, std::vector<Sea
   if (SplitFields(strings::TrimBlanks(line)).size() < 3)
     warnings.push_back({PreviewWarning::kFewerThanThreeFields, number});
   if (!IsGbkText(line)) warnings.push_back({PreviewWarning::kNotGbk, number});
+  if (const std::vector<std::string>& lost = table.LostCharactersOf(number); !lost.empty())
+    warnings.push_back({PreviewWarning::kLostCharacters, number, 0, lost});
 }
 
 bool AnyCaptionShrinks(const screen::ScreenState& state, const ShrinkTest& shrinks) {

@@ -24,12 +24,14 @@ enum class PreviewWarning {
   kTextShrinks,           // a text is too wide for the screen, which shows it smaller
   kNotGbk,                // the seat's line holds bytes that are no GBK text
   kSeatTakenTwice,        // another connection registered the same seat number
+  kLostCharacters,        // the seat's line, written in UTF-8, holds characters GBK lacks: "?" shows
 };
 
 struct SeatWarning {
   PreviewWarning kind;
   std::size_t line = 0;  // the seat's line of the result file, from 1; 0 when there is none
   ConnectionId other = 0;  // kSeatTakenTwice: the other connection
+  std::vector<std::string> characters;  // kLostCharacters: those lost (UTF-8), each once
   friend bool operator==(const SeatWarning&, const SeatWarning&) = default;
 };
 

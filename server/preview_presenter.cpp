@@ -1,6 +1,7 @@
 // The preview's rows in words, and the tiles that changed.
 #include "preview_presenter.h"
 
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -27,7 +28,9 @@ struct Sentences {
   std::string beyond_last_line = Utf8ToGbk("结果文件没有第 %1 行，将显示开场画面");
   std::string text_shrinks = Utf8ToGbk("第 %1 行文字太宽，屏幕将缩小显示");
   std::string not_gbk = Utf8ToGbk("第 %1 行含有不是 GBK 的字节");
+  std::string list_separator = Utf8ToGbk("、");
   std::string seat_taken_twice = Utf8ToGbk("%1 号屏登记了两次：本屏 %2，另一块屏 %3");
+  std::string lost_characters = Utf8ToGbk("第 %1 行有 GBK 没有的字符 %2，屏幕上将显示为“?”");
   PreviewHeadings headings{Utf8ToGbk("显示屏"), Utf8ToGbk("正在显示"), Utf8ToGbk("按结果热键后"),
                            Utf8ToGbk("提醒"), Utf8ToGbk("还没有显示屏连上来。")};
 };
@@ -60,6 +63,22 @@ std::string ConnectionName(ConnectionId id, const std::function<std::string(Conn
   return address.empty() ? Utf8ToGbk("连接 ") + std::to_string(id) : address;
 }
 
+// Characters the window cannot show in GBK, by their numbers: "U+1F600、U+00E9".
+std::string CodePoints(const std::vector<std::string>& characters) {
+  std::string named;
+  for (const std::string& character : characters) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(character.data());
+    const std::size_t length = character.size();
+    char32_t code = length == 1 ? bytes[0] : bytes[0] & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[i] & 0x3F);
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
+    if (!named.empty()) named += Texts().list_separator;
+    named += number;
+  }
+  return named;
+}
+
 std::string WarningText(const SeatWarning& warning, const std::string& file_name, ConnectionId own,
                         const std::function<std::string(ConnectionId)>& address_of) {
   const std::string line = std::to_string(warning.line);
@@ -77,6 +96,8 @@ std::string WarningText(const SeatWarning& warning, const std::string& file_name
       return Filled(Texts().text_shrinks, line);
     case PreviewWarning::kNotGbk:
       return Filled(Texts().not_gbk, line);
+    case PreviewWarning::kLostCharacters:
+      return Filled(Filled(Texts().lost_characters, line), CodePoints(warning.characters), "%2");
   }
   return {};
 }
@@ -115,12 +136,12 @@ const PreviewPage& PreviewPresenter::Refresh() {
   const std::string path = chosen_file_();
   if (watch_.Refresh(path)) {
     table_.Clear();
-    if (watch_.bytes()) table_.Load(*watch_.bytes());
+    if (watch_.file()) table_.Load(*watch_.file());
   }
   // The name as it is stored, GBK, in whichever folder the program lies.
   file_name_ = path.substr(path.find_last_of("\\/") + 1);
   const std::vector<SeatPreview> seats = BuildPreview(
-      core_, on_air_, watch_.bytes() ? &table_ : nullptr, now_(),
+      core_, on_air_, watch_.file() ? &table_ : nullptr, now_(),
       [this](const screen::LabelState& label, int screen_width) { return Shrinks(label, screen_width); });
 
   page_.rows_changed = seats.size() != page_.rows.size();

@@ -1,6 +1,7 @@
 // Reading a result file from beside the program, in either of the encodings halls write them in.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ struct ResultFileText {
   // The characters (UTF-8) that GBK cannot hold, each once, in the order they first appear. Each
   // became "?" in `gbk`; the operator should hear of it before the screens show it.
   std::vector<std::string> lost_characters;
+  // The same, line by line (numbered from 1 as the result table numbers them); only the lines
+  // that lost any.
+  struct LossyLine {
+    std::size_t line = 0;
+    std::vector<std::string> characters;
+    friend bool operator==(const LossyLine&, const LossyLine&) = default;
+  };
+  std::vector<LossyLine> lossy_lines;
 };
 
 // True when a regular file exists at `path` (a folder or a device is no result file).

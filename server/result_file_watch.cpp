@@ -11,7 +11,7 @@ bool ResultFileWatch::Refresh(const std::string& path) {
   looked_ = true;
   path_ = path;
   stamp_ = now;
-  bytes_ = now.exists ? ReadResultFile(path) : std::nullopt;
+  file_ = now.exists ? ReadResultFileText(path) : std::nullopt;
   return true;
 }
 

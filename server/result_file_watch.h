@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "result_file.h"
+
 namespace server {
 
 // A result file looked at again and again: the file on disk, or a script in the preview's tests.
@@ -15,14 +17,14 @@ class FileWatch {
   // Looks at the file at `path`: true when what it holds (or its absence) may have changed since
   // the last look, and then bytes() holds it anew. The first look always reads.
   virtual bool Refresh(const std::string& path) = 0;
-  // The file's bytes (GBK, as the loading hotkey reads them); nullopt when it is not there.
-  virtual const std::optional<std::string>& bytes() const = 0;
+  // The file as the loading hotkey reads it; nullopt when it is not there.
+  virtual const std::optional<ResultFileText>& file() const = 0;
 };
 
 class ResultFileWatch final : public FileWatch {
  public:
   bool Refresh(const std::string& path) override;
-  const std::optional<std::string>& bytes() const override { return bytes_; }
+  const std::optional<ResultFileText>& file() const override { return file_; }
 
  private:
   // What changes when a file is written or replaced: which file it is (its volume and its number
@@ -42,7 +44,7 @@ class ResultFileWatch final : public FileWatch {
   bool looked_ = false;
   std::string path_;
   Stamp stamp_;
-  std::optional<std::string> bytes_;
+  std::optional<ResultFileText> file_;
 };
 
 }  // namespace server

@@ -21,12 +21,21 @@ void ResultTable::Load(std::string_view file_bytes) {
 void ResultTable::Load(const ResultFileText& file) {
   Load(file.gbk);
   lost_characters_ = file.lost_characters;
+  lossy_lines_ = file.lossy_lines;
 }
 
 void ResultTable::Clear() {
   text_.clear();
   lines_.clear();
   lost_characters_.clear();
+  lossy_lines_.clear();
+}
+
+const std::vector<std::string>& ResultTable::LostCharactersOf(std::size_t n) const {
+  static const std::vector<std::string> none;
+  const auto found = std::lower_bound(lossy_lines_.begin(), lossy_lines_.end(), n,
+                                      [](const ResultFileText::LossyLine& lossy, std::size_t line) { return lossy.line < line; });
+  return found != lossy_lines_.end() && found->line == n ? found->characters : none;
 }
 
 std::string_view ResultTable::Line(std::size_t n) const {

@@ -32,6 +32,8 @@ class ResultTable {
   // The characters of the loaded file that GBK cannot hold (UTF-8, each once): each shows as "?"
   // on the screens, so the operator is to be warned. Empty for a table loaded from bytes.
   const std::vector<std::string>& lost_characters() const { return lost_characters_; }
+  // Those of line `n` (from 1); empty when it lost none.
+  const std::vector<std::string>& LostCharactersOf(std::size_t n) const;
 
  private:
   struct Span {
@@ -41,6 +43,7 @@ class ResultTable {
   std::string text_;
   std::vector<Span> lines_;
   std::vector<std::string> lost_characters_;
+  std::vector<ResultFileText::LossyLine> lossy_lines_;  // by line number
 };
 
 }  // namespace server

@@ -102,6 +102,14 @@ Effects ServerCore::HotKey(DisplayMode mode, const std::optional<std::string>& r
   return out;
 }
 
+Effects ServerCore::HotKey(DisplayMode mode, const ResultFileText& result_file) {
+  mode_ = mode;
+  table_.Load(result_file);
+  Effects out;
+  PushAnswers(out);
+  return out;
+}
+
 Effects ServerCore::ChoiceChanged(ResultTextChoice choice) {
   choice_ = choice;
   Effects out;

@@ -94,6 +94,8 @@ class ServerCore {
   // A hotkey: the new display mode, and for the loading hotkey the bytes of the result file
   // (nullopt when there is none). Every seat hears at once what its next poll would get.
   Effects HotKey(DisplayMode mode, const std::optional<std::string>& result_file);
+  // The loading hotkey with the file as read, which keeps what its conversion to GBK lost.
+  Effects HotKey(DisplayMode mode, const ResultFileText& result_file);
   Effects ChoiceChanged(ResultTextChoice choice);
   // The roster to every seat again, as after a change.
   Effects ResendRoster() const;

@@ -13,7 +13,7 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
   const std::string& arg = args[i];
   if (arg == name) {
     if (i + 1 >= args.size()) {
-      error = "missing value after " + name;
+      error = name + " 后面缺少取值";
       return std::nullopt;
     }
     return args[++i];
@@ -51,7 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       unsigned port = 0;
       const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), port);
       if (failure != std::errc() || end != value->data() + value->size() || port < 1 || port > 65535)
-        return {StartRequest::BadArguments, false, "--web-port takes a port from 1 to 65535, not \"" + *value + "\""};
+        return {StartRequest::BadArguments, false, "--web-port 只能是 1 到 65535 的端口号，不能是“" + *value + "”"};
       line.web_port = static_cast<std::uint16_t>(port);
       continue;
     } else if (IsOption(arg, "--web")) {
@@ -59,7 +59,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const auto value = OptionValue(args, i, "--web", error);
       if (!value) return {StartRequest::BadArguments, false, error};
       if (*value != "on" && *value != "off")
-        return {StartRequest::BadArguments, false, "--web takes on or off, not \"" + *value + "\""};
+        return {StartRequest::BadArguments, false, "--web 只能是 on 或 off，不能是“" + *value + "”"};
       line.web_on = *value == "on";
       continue;
     }

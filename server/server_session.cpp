@@ -174,22 +174,22 @@ void ServerSession::LoadResults() {
   const std::string path = ChosenResultFilePath();
   const std::string name =
       Plain(file_choice_ == ResultFileChoice::First ? server_texts::kFirstResultFile : server_texts::kSecondResultFile);
-  std::optional<std::string> bytes;
+  std::optional<std::string> raw;
   if (!ResultFileExists(path)) {
     file_warning_ = messages::ResultFileMissing(name);
     Log("载入成绩文件 " + name + " 失败：文件不存在（" + path + "）");
-  } else if (const std::optional<std::string> raw = ReadRegularFile(path); !raw || !(bytes = ReadResultFile(path))) {
+  } else if (raw = ReadRegularFile(path); !raw) {
     file_warning_ = messages::ResultFileUnreadable(name);
     Log("载入成绩文件 " + name + " 失败：无法读取（" + path + "）");
   } else {
     file_warning_.clear();
-    const bool marked = raw->starts_with("\xEF\xBB\xBF");
-    Apply(core_.HotKey(DisplayMode::Results, bytes));
-    Log("载入成绩文件 " + name + "：" + std::to_string(core_.result_table().LineCount()) + " 行，" +
-        std::to_string(raw->size()) + " 字节，" + (marked ? "UTF-8（带标记）" : "GBK") + "，" +
-        messages::ChoiceName(core_.choice()));
+    const std::size_t size = raw->size();
+    const ResultFileText file = DecodeResultFile(std::move(*raw));
+    Apply(core_.HotKey(DisplayMode::Results, file));
+    Log(messages::ResultFileLoaded(name, core_.result_table().LineCount(), size, file.encoding, core_.choice(),
+                                   file.lost_characters));
   }
-  if (!bytes) Apply(core_.HotKey(DisplayMode::Results, std::nullopt));
+  if (!raw) Apply(core_.HotKey(DisplayMode::Results, std::nullopt));
   view_.ShowResultTable(ResultTableExcerpt(core_.result_table().text()));
   ShowStatusLine();
 }
@@ -307,6 +307,10 @@ void ServerSession::SaveResumePoint() {
   if (resume_write_failed_) return;
   resume_write_failed_ = true;
   Log("无法写入设置文件，重启后不会恢复当前的选择");
+}
+
+void ServerSession::SetWebAddress(const std::string& utf8) {
+  web_address_ = Utf8ToGbk(utf8);
 }
 
 void ServerSession::ShowStatusLine() {

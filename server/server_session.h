@@ -150,8 +150,9 @@ class ServerSession : private CoreJournal {
   void SetResumeStore(ResumeStore& store) { resume_ = &store; }
   // For the record's first line.
   void SetProgramVersion(std::string version) { version_ = std::move(version); }
-  // Where browsers see the screens (ASCII), shown in the status line; empty: no web side.
-  void SetWebAddress(std::string text) { web_address_ = std::move(text); }
+  // Where browsers see the screens, or why they cannot (UTF-8), shown in the status line; empty:
+  // no web side.
+  void SetWebAddress(const std::string& utf8);
 
   // The control room: identify (button and hotkey), messages to the screens, the health list.
   void SetConnectionFacts(const ConnectionFacts& facts) { facts_ = &facts; }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -141,7 +142,10 @@ void ServerWindow::CreateControls() {
 
   screens_list_ = new QListWidget(body_panel_);
   screens_list_->setGeometry(1, 23, 180, 305);
-  screens_list_->setStyleSheet(QStringLiteral("QListWidget::item { height: 12px; padding: 0px; }"));
+  // Rows as tight as the font allows, never tighter: the font that stands in for SimSun on a PC
+  // without it reaches further above and below its 12 pixels, and a fixed 12 cut the digits.
+  screens_list_->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; padding: 0px; }")
+                                   .arg(std::max(12, QFontMetrics(WindowFont()).height())));
   screens_list_->viewport()->installEventFilter(this);
 
   controls_panel_ = LoweredPanel(body_panel_);

@@ -22,10 +22,10 @@ namespace bytes = testsupport::bytes;
 class NoFile : public FileWatch {
  public:
   bool Refresh(const std::string&) override { return false; }
-  const std::optional<std::string>& bytes() const override { return none_; }
+  const std::optional<ResultFileText>& file() const override { return none_; }
 
  private:
-  std::optional<std::string> none_;
+  std::optional<ResultFileText> none_;
 };
 
 class Quiet : public ServerView, public ServerSockets, public ServerHotKeys, public ConnectionFacts {

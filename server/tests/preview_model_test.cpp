@@ -223,7 +223,7 @@ class ResultFileWatchTest : public testing::Test {
   void Write(const std::string& text) { std::ofstream(path(), std::ios::binary | std::ios::trunc) << text; }
   std::string path() const { return dir_ + "/scoreboard-result1.txt"; }
   std::vector<SeatWarning> WarningsOfSeat2() {
-    return Preview(core_, OnAirLog(), watch_.bytes())[1].warnings;
+    return Preview(core_, OnAirLog(), watch_.file() ? std::optional(watch_.file()->gbk) : std::nullopt)[1].warnings;
   }
 
   std::string dir_;
@@ -266,7 +266,7 @@ TEST_F(ResultFileWatchTest, AnotherFileChosenIsReadAtOnce) {
   Write(kThreeLines);
   EXPECT_TRUE(watch_.Refresh(path()));
   EXPECT_TRUE(watch_.Refresh(dir_ + "/scoreboard-result2.txt"));
-  EXPECT_EQ(watch_.bytes(), std::nullopt);
+  EXPECT_EQ(watch_.file(), std::nullopt);
 }
 
 }  // namespace

@@ -57,18 +57,25 @@ class ScriptedFile : public FileWatch {
     looked_at.push_back(path);
     return std::exchange(changed_, false);
   }
-  const std::optional<std::string>& bytes() const override { return bytes_; }
+  const std::optional<ResultFileText>& file() const override { return file_; }
+  // GBK bytes as they stand, or no file.
   void Write(std::optional<std::string> bytes) {
-    bytes_ = std::move(bytes);
+    file_.reset();
+    if (bytes) file_ = ResultFileText{std::move(*bytes)};
+    changed_ = true;
+  }
+  // A file as read with its losses on the way to GBK.
+  void Write(ResultFileText file) {
+    file_ = std::move(file);
     changed_ = true;
   }
   // Other bytes while the stamp stays: the preview must not notice.
-  void WriteUnnoticed(std::string bytes) { bytes_ = std::move(bytes); }
+  void WriteUnnoticed(std::string bytes) { file_ = ResultFileText{std::move(bytes)}; }
 
   std::vector<std::string> looked_at;
 
  private:
-  std::optional<std::string> bytes_;
+  std::optional<ResultFileText> file_;
   bool changed_ = true;
 };
 
@@ -171,6 +178,24 @@ INSTANTIATE_TEST_SUITE_P(
                     WarningCase{"two faults, a line each", "r.txt", "Red\xFF\t95\n", '1',
                                 kLine + "1" + kFewerFields + "\n" + kLine + "1" + kNotGbk}),
     CaseName<WarningCase>);
+
+// A line written in UTF-8 with characters GBK lacks: its seat is warned, naming them by number,
+// and a seat whose line lost nothing is not.
+TEST_F(PresenterTest, CharactersThatGbkLacksAreNamedOnTheirSeatsRow) {
+  // "第 " ... " 行有 GBK 没有的字符 " ... "、" ... "，屏幕上将显示为“?”", GBK.
+  const std::string lacks = " \xD0\xD0\xD3\xD0 GBK \xC3\xBB\xD3\xD0\xB5\xC4\xD7\xD6\xB7\xFB ";
+  const std::string comma = "\xA1\xA2";
+  const std::string shows = "\xA3\xAC\xC6\xC1\xC4\xBB\xC9\xCF\xBD\xAB\xCF\xD4\xCA\xBE\xCE\xAA\xA1\xB0?\xA1\xB1";
+  file_.Write(ResultFileText{"Red\tRed team\t95\nBlue\tBlue ??\t88\n", ResultFileEncoding::kUtf8,
+                             {"\xF0\x9F\x98\x80", "\xC4\x87"},
+                             {{2, {"\xC4\x87", "\xF0\x9F\x98\x80"}}}});
+  Seat('1');
+  Seat('2');
+  const PreviewPage& page = Refresh();
+  ASSERT_EQ(page.rows.size(), 2u);
+  EXPECT_EQ(page.rows[0].warnings, "");
+  EXPECT_EQ(page.rows[1].warnings, kLine + "2" + lacks + "U+0107" + comma + "U+1F600" + shows);
+}
 
 // Two connections on one seat: each row names itself first and the other second, by address
 // where one is known and by connection where not.

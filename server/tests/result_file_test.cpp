@@ -81,6 +81,21 @@ TEST_F(ResultFile, CharactersThatGbkLacksAreNamedOnce) {
   }
 }
 
+// Each line names what it lost, numbered as the result table numbers its lines: CR LF, a lone CR
+// and a lone LF each end one, an empty line counts, and nothing after a 0 byte is a line.
+TEST_F(ResultFile, EachLineNamesWhatItLost) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+  const std::string c_acute = "\xC4\x87";          // U+0107
+  // Lines: "深\tA\t1", "😀\tB\t2", "", "C\tć😀\t3", "深\tD\t4", then a 0 byte and "xć".
+  const std::string utf8 = "\xE6\xB7\xB1\tA\t1\r\n" + smile + "\tB\t2\r" + "\r\n" + "C\t" + c_acute + smile +
+                           "\t3\n\xE6\xB7\xB1\tD\t4\r\n" + std::string(1, '\0') + "x" + c_acute + "\n";
+  const auto text = ReadResultFileText(Write("r.txt", utf8));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->gbk.substr(0, 23), "\xC9\xEE\tA\t1\r\n?\tB\t2\r\r\nC\t??\t3\n");
+  EXPECT_EQ(text->lost_characters, (std::vector<std::string>{smile, c_acute}));
+  EXPECT_EQ(text->lossy_lines, (std::vector<ResultFileText::LossyLine>{{2, {smile}}, {4, {c_acute, smile}}}));
+}
+
 TEST(IsUtf8, OnlyWellFormedSequences) {
   for (const char* good : {"", "abc", "\xE6\xB7\xB1", "\xC2\x80", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"})
     EXPECT_TRUE(IsUtf8(good)) << good;

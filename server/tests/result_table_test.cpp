@@ -73,5 +73,18 @@ TEST(ResultTable, KeepsTheCharactersItsFileLost) {
   EXPECT_TRUE(table.lost_characters().empty());
 }
 
+TEST(ResultTable, TellsWhichLineLostWhichCharacters) {
+  ResultTable table;
+  table.Load(ResultFileText{"a\tb\t1\n?\tc\t2\nd\t??\t3\n", ResultFileEncoding::kUtf8,
+                            {"\xF0\x9F\x98\x80", "\xC4\x87"},
+                            {{2, {"\xF0\x9F\x98\x80"}}, {3, {"\xC4\x87", "\xF0\x9F\x98\x80"}}}});
+  EXPECT_TRUE(table.LostCharactersOf(1).empty());
+  EXPECT_EQ(table.LostCharactersOf(2), (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
+  EXPECT_EQ(table.LostCharactersOf(3), (std::vector<std::string>{"\xC4\x87", "\xF0\x9F\x98\x80"}));
+  EXPECT_TRUE(table.LostCharactersOf(4).empty());
+  table.Load("a\tb\t1\n?\tc\t2\n");
+  EXPECT_TRUE(table.LostCharactersOf(2).empty());
+}
+
 }  // namespace
 }  // namespace server

@@ -475,6 +475,38 @@ TEST_F(ServerProgram, OnlyALeftDoubleClickOnTheListSendsTheRosterAgain) {
   EXPECT_EQ(a.Receive(500ms), "");
 }
 
+// Each seat's row shows its text whole: a row lower than the font's own height would cut the
+// text at the top and the bottom ("2" read as "?"), and the rows' ink would run together.
+TEST_F(ServerProgram, SeatRowsShowTheirTextWhole) {
+  StartServer();
+  RawPeer one = Connect();
+  Register(one, "1", {"1"});
+  RawPeer two = Connect();
+  two.Send(Msg(kRegister, "2"));
+  NextRoster(one, {"1", "2"});
+  NextRoster(two, {"1", "2"});
+  const QPoint inside_list = InWindow(1 + 3, 23 + 1);
+  // The first and last pixel line of each run of lines with ink, top down.
+  std::vector<std::pair<int, int>> bands;
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    const QImage shot = testsupport::Screenshot(display_->display());
+    bands.clear();
+    bool in_band = false;
+    for (int y = 0; y < 60; ++y) {
+      bool ink = false;
+      for (int x = 0; x < 170 && !ink; ++x) ink = shot.pixelColor(inside_list + QPoint(x, y)).lightness() < 128;
+      if (ink && !in_band) bands.push_back({y, y});
+      if (ink) bands.back().second = y;
+      in_band = ink;
+    }
+    return bands.size() >= 2;
+  }, 15s)) << bands.size() << " separate rows of text: the rows run together or show nothing";
+  for (int row = 0; row < 2; ++row) {
+    const int height = bands[row].second - bands[row].first + 1;
+    EXPECT_GE(height, 9) << "row " << row + 1 << "'s text is " << height << " pixels high";
+  }
+}
+
 // A result file of a few very long lines: the window shows a part of it, and the screens' polls
 // keep their answers in time while it does.
 TEST_F(ServerProgram, PollsAreAnsweredInTimeAfterLoadingAFileOfHugeLines) {
@@ -525,8 +557,11 @@ TEST(ServerCommandLine, AnsweredWithoutADisplay) {
       {{"--help"}, "", 0, "用法：scoreboard-server"},
       {{"--version"}, "", 0, "scoreboard-server 1."},
       {{"--bogus"}, "", 2, "不认识的参数：--bogus\n\n用法：scoreboard-server"},
-      {{}, "", 1, "cannot open the display"},
-      {{}, ":97", 1, "cannot open the display :97"},
+      {{"--web-port", "70000"}, "", 2, "--web-port 只能是 1 到 65535 的端口号，不能是“70000”"},
+      {{"--web=yes"}, ":97", 2, "--web 只能是 on 或 off，不能是“yes”"},
+      {{"--web"}, ":97", 2, "--web 后面缺少取值"},
+      {{}, "", 1, "scoreboard-server: 没有显示器（DISPLAY 未设置）"},
+      {{}, ":97", 1, "scoreboard-server: 无法打开显示器 :97"},
   };
   for (const CommandLineCase& c : cases) {
     testsupport::TempDir dir;

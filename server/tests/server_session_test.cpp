@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -659,6 +660,34 @@ TEST_F(ServerSessionTest, TheRecordTellsEachEventAndWhy) {
                 "不再监听，所有连接已关闭",
                 "程序关闭",
             }));
+}
+
+// The load's line says how the file was written, as the reading took it, and what GBK lacks.
+TEST_F(ServerSessionTest, TheLoadIsRecordedWithTheEncodingTheReadingFound) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string line;
+  };
+  const std::string loaded = "载入成绩文件 scoreboard-result1.txt：1 行，";
+  const Case cases[] = {
+      {"GBK", "\xC9\xEE\tA\t1\r\n", loaded + "8 字节，GBK，名称取第二栏"},
+      {"UTF-8 without a mark", "\xE6\xB7\xB1\tA\t1\r\n", loaded + "9 字节，UTF-8（无标记），名称取第二栏"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF\xE6\xB7\xB1\tA\t1\r\n", loaded + "12 字节，UTF-8（带标记），名称取第二栏"},
+      {"a character GBK lacks", "\xE6\xB7\xB1\tA\xF0\x9F\x98\x80\t1\r\n",
+       loaded + "13 字节，UTF-8（无标记），名称取第二栏；GBK 没有的字符在屏幕上显示为“?”：\xF0\x9F\x98\x80"},
+  };
+  RecordingLog record;
+  session_.SetLog(record);
+  StartListening();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder_.Write("scoreboard-result1.txt", c.bytes);
+    record.Take();
+    session_.HotKeyPressed(kResultsAtom);
+    const std::vector<std::string> lines = record.Take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << testing::PrintToString(lines);
+  }
 }
 
 TEST_F(ServerSessionTest, PollsAreSummedUpOnceAMinutePerSeat) {

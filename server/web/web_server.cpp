@@ -36,6 +36,14 @@ namespace {
 
 using Text = std::shared_ptr<const std::string>;
 
+// Why a port cannot be listened at, in the operator's words; the two a hall meets by name, any
+// other as the system says it.
+std::string PortProblem(const boost::system::error_code& error) {
+  if (error == asio::error::address_in_use) return "已被其他程序占用";
+  if (error == asio::error::access_denied) return "没有使用权限";
+  return "无法使用：" + error.message();
+}
+
 std::string StreamHead() {
   return "HTTP/1.1 200 OK\r\n"
          "Content-Type: text/event-stream; charset=utf-8\r\n"
@@ -96,7 +104,7 @@ class WebServer::Impl {
     if (!error) acceptor_->bind(tcp::endpoint(tcp::v4(), port), error);
     if (!error) acceptor_->listen(asio::socket_base::max_listen_connections, error);
     if (error) {
-      if (error_text) *error_text = error.message();
+      if (error_text) *error_text = PortProblem(error);
       acceptor_.reset();
       return false;
     }

@@ -33,7 +33,7 @@ class WebServer {
   WebServer& operator=(const WebServer&) = delete;
 
   // Listens at `port` on every IPv4 address and starts the web thread. False, with the reason in
-  // `error`, when the port cannot be had.
+  // `error` (UTF-8, to follow the port's number: "已被其他程序占用"), when the port cannot be had.
   bool Start(std::uint16_t port, std::string* error = nullptr);
 
   // The seats' screens now. Any thread; it only hands them over and never waits for the web side.

@@ -11,7 +11,7 @@ WebSide::WebSide(std::uint16_t port, const std::filesystem::path& pictures_folde
   if (server_->Start(port, &error)) {
     status_text_ = AddressToOpen(server_->Port());
   } else {
-    status_text_ = "web port " + std::to_string(port) + ": " + error;
+    status_text_ = "网页端未打开：端口 " + std::to_string(port) + " " + error;
     server_.reset();
   }
 }

@@ -25,7 +25,7 @@ class WebSide {
   // The seats' screens now; handed to the web thread only when they changed.
   void Show(const server::ServerCore& core, const server::OnAirLog& on_air);
 
-  // The address to open ("http://192.168.1.20:6689/"), or why there is none (ASCII).
+  // The address to open ("http://192.168.1.20:6689/"), or why there is none (UTF-8).
   const std::string& StatusText() const { return status_text_; }
 
  private:

@@ -67,7 +67,7 @@ WebSite::WebSite(const std::filesystem::path& pictures_folder) {
 }
 
 WebReply WebSite::Answer(std::string_view method, std::string_view target, const SeatFeed& feed) const {
-  if (method != "GET" && method != "HEAD") return Plain(405, "only GET and HEAD", true);
+  if (method != "GET" && method != "HEAD") return Plain(405, "只接受 GET 和 HEAD 请求", true);
   const std::size_t question = target.find('?');
   const std::string_view path = target.substr(0, question);
   const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
@@ -78,7 +78,7 @@ WebReply WebSite::Answer(std::string_view method, std::string_view target, const
     const auto width = QueryNumber(query, "w");
     const auto height = QueryNumber(query, "h");
     if (!width || !height || *width < 1 || *height < 1 || *width > kMaxPageSide || *height > kMaxPageSide)
-      return Plain(400, "w and h: the page's size in pixels, 1 to " + std::to_string(kMaxPageSide), true);
+      return Plain(400, "w 和 h：页面的宽和高（像素），1 到 " + std::to_string(kMaxPageSide), true);
     return {200, "application/json; charset=utf-8", LayoutJson(*width, *height) + "\n"};
   }
   std::string_view file = path;
@@ -88,11 +88,11 @@ WebReply WebSite::Answer(std::string_view method, std::string_view target, const
   else if (path == "/screen.html")
     file = {};
   const auto found = files_.find(file);
-  if (found == files_.end()) return Plain(404, "not found");
+  if (found == files_.end()) return Plain(404, "没有这个页面");
   return {200, found->second.content_type, found->second.bytes};
 }
 
-WebReply BadRequest() { return Plain(400, "bad request", true); }
-WebReply HeadersTooLarge() { return Plain(431, "request header fields too large", true); }
+WebReply BadRequest() { return Plain(400, "无法识别的请求", true); }
+WebReply HeadersTooLarge() { return Plain(431, "请求头太长", true); }
 
 }  // namespace web

@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollInterval = 900ms;
 constexpr int kDescriptorLimit = 64;
-constexpr const char* kShortageNote = "out of file descriptors";
+constexpr const char* kShortageNote = "文件描述符已用完";
 
 std::uint16_t LocalPort(const RawPeer& peer) {
   sockaddr_in address{};

@@ -311,7 +311,7 @@ ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
   impl.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"Scoreboard screen", WS_POPUP,
                                 0, 0, 624, 453, nullptr, nullptr, instance, &impl);
   if (!impl.window)
-    throw std::runtime_error("The score window cannot be made: error " + std::to_string(GetLastError()));
+    throw std::runtime_error("无法建立比分窗口（错误 " + std::to_string(GetLastError()) + "）");
 
   impl.SetScreenBounds();
   impl.logo = screen::CentredLogo(screen_width, screen_height);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "server/web/web_server.h"
+#include "server/web/web_side.h"
 
 namespace web {
 namespace {
@@ -164,6 +165,18 @@ TEST_F(WebServerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   second.ReadUntil("retry:");
   Peer third(port());
   EXPECT_TRUE(third.ClosedWithin(2s));
+}
+
+// A port another program listens at leaves the web side off, and the status line says why.
+TEST_F(WebServerTest, APortAlreadyListenedAtIsRefusedInTheOperatorsWords) {
+  StartWith({});
+  const std::string taken = std::to_string(port());
+  WebServer second(WebSite({}));
+  std::string error;
+  EXPECT_FALSE(second.Start(port(), &error));
+  EXPECT_EQ(error, "已被其他程序占用");
+  const WebSide side(port(), {});
+  EXPECT_EQ(side.StatusText(), "网页端未打开：端口 " + taken + " 已被其他程序占用");
 }
 
 }  // namespace
