@@ -52,8 +52,6 @@ class ServerWindow : private ServerView,
   void Close();
   void RestoreFromTray();
   void ShowPreview();
-  // The folder of the program and its result files, in the system's code page, ending in a backslash.
-  static std::string ProgramFolder();
 
   // ServerView
   void SetCaptions(const ServerCaptions& captions) override;
