@@ -13,7 +13,7 @@
 
 #include "client/client_socket.h"
 #include "connection_lifecycle.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "udp_port.h"
 
 class QComboBox;

@@ -23,7 +23,7 @@
 #include <algorithm>
 
 #include "gbk_text.h"
-#include "handler_guard.h"
+#include "common/handler_guard.h"
 #include "console_text.h"
 #include "local_addresses.h"
 #include "program_path.h"

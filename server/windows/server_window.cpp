@@ -7,7 +7,7 @@
 #include <exception>
 #include <string_view>
 
-#include "handler_guard.h"
+#include "common/handler_guard.h"
 #include "console_text.h"
 #include "local_addresses.h"
 #include "platform/windows/window_font.h"

@@ -14,7 +14,7 @@
 #include "day_log_file.h"
 #include "server/announcer.h"
 #include "async_sockets.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
 #include "server_session.h"
