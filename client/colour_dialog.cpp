@@ -9,6 +9,8 @@
 #include "client/error_box.h"
 #include "score_colours.h"
 
+namespace client {
+
 namespace {
 
 QFont DialogFont() {
@@ -92,3 +94,5 @@ void ColourDialog::keyPressEvent(QKeyEvent* event) {
       QDialog::keyPressEvent(event);
   }
 }
+
+}  // namespace client

@@ -20,7 +20,8 @@
 #include "client/score_window.h"
 #include "stored_text.h"
 
-using namespace client;
+namespace client {
+
 using namespace client_texts;
 
 namespace {
@@ -266,3 +267,5 @@ void ConnectionWindow::ClearScoreWindow() {
   score_window_->ClearCaptions();
   if (score_window_->isVisible()) score_window_->hide();
 }
+
+}  // namespace client

@@ -21,6 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+
+namespace client {
+
 class ScoreWindow;
 
 // A label that reports double clicks.
@@ -32,8 +35,6 @@ class DoubleClickLabel : public QLabel {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
-
-using client::ConnectionState;
 
 class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   Q_OBJECT
@@ -130,3 +131,5 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   QPointer<ScoreWindow> score_window_;
 };
+
+}  // namespace client
