@@ -13,7 +13,9 @@
 #include "platform/windows/window_object.h"
 #include "screen_draw_gdi.h"
 
-namespace server {
+using namespace server;
+
+namespace win {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ScoreboardServerControlRoom";
@@ -515,4 +517,4 @@ LRESULT ControlRoomWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-}  // namespace server
+}  // namespace win

@@ -16,7 +16,9 @@
 #include "tray_pictures.h"
 #include "window_settings.h"
 
-namespace server {
+using namespace server;
+
+namespace win {
 namespace {
 
 constexpr char kWindowClass[] = "ScoreboardServerWindow";
@@ -471,4 +473,4 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window_, message, wparam, lparam);
 }
 
-}  // namespace server
+}  // namespace win
