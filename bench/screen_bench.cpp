@@ -113,7 +113,7 @@ std::optional<double> ChangeToScreen(RepaintWatch& watch, Change change) {
   return std::chrono::duration<double, std::milli>(watch.painted_at - start).count();
 }
 
-std::optional<double> ReplyToScreen(ScoreWindow& window, RepaintWatch& watch, const std::string& reply) {
+std::optional<double> ReplyToScreen(client::ScoreWindow& window, RepaintWatch& watch, const std::string& reply) {
   return ChangeToScreen(watch, [&] { client::ClientRead(reply, nullptr, &window); });
 }
 
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
 
   // No picture files beside the "program" and no settings file: built-in pictures, black labels.
   const settings::ProfileFile settings(dir / "scoreboard-client.ini");
-  ScoreWindow window(QString::fromStdString(dir / "scoreboard-client"), &settings);
+  client::ScoreWindow window(QString::fromStdString(dir / "scoreboard-client"), &settings);
   RepaintWatch watch;
   window.installEventFilter(&watch);
 

@@ -1,29 +1,11 @@
 #include "client_options.h"
 
 #include <cstddef>
-#include <string_view>
+
+#include "command_line_options.h"
 
 namespace client {
 namespace {
-
-// Takes the value of `name` from "--name VALUE" or "--name=VALUE"; false when `args[i]` is not it.
-bool TakeOption(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
-                std::optional<std::string>& value, std::string& error) {
-  const std::string& arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size()) {
-      error = arg + " 后面缺少值";
-      return true;
-    }
-    value = args[++i];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
 
 bool IsSeatNumber(const std::string& seat) {
   return seat.size() == 1 && seat[0] >= '1' && seat[0] <= '5';
@@ -36,16 +18,11 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
   error.clear();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::size_t first = i;
-    std::optional<std::string> autostart;
     bool login_argument = true;
-    if (TakeOption(args, i, "--autostart", autostart, error)) {
+    if (command_line::TakeOnOff(args, i, "--autostart", options.autostart, error)) {
       login_argument = false;
-      if (autostart == "on" || autostart == "off")
-        options.autostart = autostart == "on";
-      else if (error.empty())
-        error = "--autostart 只能是 on 或 off，不能是“" + *autostart + "”";
-    } else if (TakeOption(args, i, "--connect", options.connect_address, error)) {
-    } else if (TakeOption(args, i, "--seat", options.seat, error)) {
+    } else if (command_line::TakeOption(args, i, "--connect", options.connect_address, error)) {
+    } else if (command_line::TakeOption(args, i, "--seat", options.seat, error)) {
       // Refused here, before any window, so that the answer is the same with or without a display.
       if (error.empty() && !IsSeatNumber(*options.seat)) error = "没有座号“" + *options.seat + "”：座号是 1 到 5";
     } else if (args[i] == "--help" || args[i] == "-h") {
@@ -53,7 +30,7 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
     } else if (args[i] == "--version") {
       options.version = true;
     } else {
-      error = "不认识的参数：" + args[i];
+      error = command_line::UnknownArgument(args[i]);
     }
     if (!error.empty()) return std::nullopt;
     if (login_argument)

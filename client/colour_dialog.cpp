@@ -8,17 +8,9 @@
 #include "client/score_window.h"
 #include "client/error_box.h"
 #include "score_colours.h"
+#include "platform/qt/widget_font.h"
 
-namespace {
-
-QFont DialogFont() {
-  QFont font;
-  font.setFamilies({"SimSun", QString::fromUtf8("宋体"), "WenQuanYi Zen Hei"});
-  font.setPixelSize(12);
-  return font;
-}
-
-}  // namespace
+namespace client {
 
 ColourDialog::ColourDialog(QWidget* main_window, settings::ProfileFile& settings, ScoreWindow& score_window)
     : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -28,7 +20,7 @@ ColourDialog::ColourDialog(QWidget* main_window, settings::ProfileFile& settings
       score_window_(score_window) {
   setObjectName("colour_dialog");
   setWindowTitle(QStringLiteral("设置"));
-  setFont(DialogFont());
+  setFont(platform::WidgetFont());
   setFixedSize(294, 128);
 
   unit_colour_edit_ = new ColourEdit(this);
@@ -92,3 +84,5 @@ void ColourDialog::keyPressEvent(QKeyEvent* event) {
       QDialog::keyPressEvent(event);
   }
 }
+
+}  // namespace client

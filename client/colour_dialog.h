@@ -8,6 +8,9 @@
 #include "profile_file.h"
 
 class QPushButton;
+
+namespace client {
+
 class ScoreWindow;
 
 class ColourDialog : public QDialog {
@@ -31,3 +34,5 @@ class ColourDialog : public QDialog {
   ColourEdit* unit_colour_edit_;
   ColourEdit* score_colour_edit_;
 };
+
+}  // namespace client

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+namespace client {
+
 namespace {
 
 constexpr int kButtonWidth = 17;
@@ -120,3 +122,5 @@ void ColourEdit::Pick(colour::Colour c) {
   SetSelectedColour(c);
   if (palette_) palette_->close();  // and deletes itself
 }
+
+}  // namespace client

@@ -11,6 +11,8 @@
 
 class QToolButton;
 
+namespace client {
+
 class ColourEdit : public QWidget {
  public:
   explicit ColourEdit(QWidget* parent);
@@ -39,3 +41,5 @@ class ColourEdit : public QWidget {
   QToolButton* button_;
   QPointer<QFrame> palette_;
 };
+
+}  // namespace client

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "event_log.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "profile_file.h"
 #include "retry_schedule.h"
 #include "roster.h"

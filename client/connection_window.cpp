@@ -19,20 +19,11 @@
 #include "gbk_text.h"
 #include "client/score_window.h"
 #include "stored_text.h"
+#include "platform/qt/widget_font.h"
 
-using namespace client;
+namespace client {
+
 using namespace client_texts;
-
-namespace {
-
-QFont WindowFont() {
-  QFont font;
-  font.setFamilies({"SimSun", QString::fromUtf8("宋体"), "WenQuanYi Zen Hei"});
-  font.setPixelSize(12);
-  return font;
-}
-
-}  // namespace
 
 void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
@@ -44,7 +35,7 @@ ConnectionWindow::ConnectionWindow(const QString& program_path)
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                            Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("connection_window");
-  setFont(WindowFont());
+  setFont(platform::WidgetFont());
   setFixedSize(311, 98);
 
   address_caption_ = new QLabel(this);
@@ -276,3 +267,5 @@ void ConnectionWindow::ClearScoreWindow() {
   score_window_->ClearCaptions();
   if (score_window_->isVisible()) score_window_->hide();
 }
+
+}  // namespace client

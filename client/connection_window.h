@@ -13,7 +13,7 @@
 
 #include "client/client_socket.h"
 #include "connection_lifecycle.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "udp_port.h"
 
 class QComboBox;
@@ -21,6 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+
+namespace client {
+
 class ScoreWindow;
 
 // A label that reports double clicks.
@@ -32,8 +35,6 @@ class DoubleClickLabel : public QLabel {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
-
-using client::ConnectionState;
 
 class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   Q_OBJECT
@@ -132,3 +133,5 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   QPointer<ScoreWindow> score_window_;
 };
+
+}  // namespace client

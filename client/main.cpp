@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
   client::SetErrorLog(&day_log);  // a picture that cannot be used, among others
 
   const QString program_path = QCoreApplication::applicationFilePath();
-  auto connection_window = std::make_unique<ConnectionWindow>(program_path);
-  auto score_window = std::make_unique<ScoreWindow>(program_path, connection_window->SettingsFile());
+  auto connection_window = std::make_unique<client::ConnectionWindow>(program_path);
+  auto score_window = std::make_unique<client::ScoreWindow>(program_path, connection_window->SettingsFile());
   connection_window->SetScoreWindow(score_window.get());
   connection_window->SetEventLog(&day_log);
-  QObject::connect(connection_window.get(), &ConnectionWindow::Closed, &app, &QCoreApplication::quit,
+  QObject::connect(connection_window.get(), &client::ConnectionWindow::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
 
   if (options->seat && !connection_window->SelectSeat(QString::fromStdString(*options->seat))) {

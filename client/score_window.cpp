@@ -16,7 +16,8 @@
 #include "screen_state.h"
 #include "settings_path.h"
 
-using namespace client;
+namespace client {
+
 using namespace screen;
 
 namespace {
@@ -182,3 +183,5 @@ void ScoreWindow::Show(const ScreenState& next) {
     raise();
   }
 }
+
+}  // namespace client

@@ -13,6 +13,8 @@
 #include "score_view.h"
 #include "screen_surface.h"
 
+namespace client {
+
 class ScoreWindow : public QWidget, public screen::ScoreView {
  public:
   // Reads the label colours through the connection window's open `settings` file and looks for
@@ -59,3 +61,5 @@ class ScoreWindow : public QWidget, public screen::ScoreView {
   bool logo_held_ = false;  // the last press was on the logo: moves drag it until the release
   QPoint drag_from_;        // the last mouse position of a logo drag, in the window's coordinates
 };
+
+}  // namespace client

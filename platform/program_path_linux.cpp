@@ -13,6 +13,16 @@ std::filesystem::path ProgramPath() {
   return path;
 }
 
+std::string ProgramPathText() {
+  return ProgramPath().string();
+}
+
+std::string ProgramFolderText() {
+  std::string path = ProgramPathText();
+  path.erase(path.find_last_of('/') + 1);
+  return path;
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   if (argc < 1) return {};
   return std::vector<std::string>(argv + 1, argv + argc);

@@ -19,6 +19,22 @@ std::filesystem::path ProgramPath() {
   }
 }
 
+std::string ProgramPathText() {
+  std::string name(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) return name.substr(0, length);
+    name.resize(name.size() * 2);  // cut short: a longer path than MAX_PATH
+  }
+}
+
+std::string ProgramFolderText() {
+  std::string path = ProgramPathText();
+  path.erase(path.find_last_of("\\/") + 1);
+  return path;
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
   std::vector<std::string> args;
   int count = 0;

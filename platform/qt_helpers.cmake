@@ -1,4 +1,4 @@
-# What both programs' Qt windows share: GBK texts shown and typed, and guarded event handlers.
+# What both programs' Qt windows share: GBK texts shown and typed.
 if(NOT WIN32)
   find_package(Qt6 REQUIRED COMPONENTS Core)
   add_library(platform_qt STATIC ${CMAKE_CURRENT_LIST_DIR}/qt/gbk_text.cpp)

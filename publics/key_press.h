@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "key_sink.h"
+#include "platform/key_sink.h"
 
 namespace publics {
 

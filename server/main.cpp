@@ -8,6 +8,7 @@
 
 #include "console_text.h"
 #include "display.h"
+#include "program_path.h"
 #include "server/command_line_answer.h"
 #include "server/server_window.h"
 #include "server_options.h"
@@ -32,7 +33,7 @@ class ServerApplication : public QApplication {
 
 int main(int argc, char** argv) {
   const server::CommandLine command_line =
-      server::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+      server::ParseCommandLine(platform::ProgramArguments(argc, argv));
   if (const auto code = server::AnswerWithoutWindow(command_line, SCOREBOARD_VERSION)) return *code;
   if (command_line.request == server::StartRequest::BadArguments) {
     const std::string text = server::RefusalText(command_line.error);

@@ -4,49 +4,27 @@
 #include <cstddef>
 #include <optional>
 
+#include "command_line_options.h"
+
 namespace server {
-namespace {
-
-// "--name value" or "--name=value": the value, or nullopt (with `error` set) when it is missing.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                       const std::string& name, std::string& error) {
-  const std::string& arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size()) {
-      error = name + " 后面缺少取值";
-      return std::nullopt;
-    }
-    return args[++i];
-  }
-  return arg.substr(name.size() + 1);
-}
-
-bool IsOption(const std::string& arg, const std::string& name) {
-  return arg == name || arg.rfind(name + "=", 0) == 0;
-}
-
-}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     StartRequest request = StartRequest::BadArguments;
+    std::string error;
+    std::optional<bool> on;
+    std::optional<std::string> value;
     if (arg == "--help" || arg == "-h") {
       request = StartRequest::Help;
     } else if (arg == "--version") {
       request = StartRequest::Version;
-    } else if (arg == "--autostart" || arg.rfind("--autostart=", 0) == 0) {
-      if (arg == "--autostart" && i + 1 >= args.size())
-        return {StartRequest::BadArguments, false, "--autostart 后面缺少 on 或 off"};
-      const std::string value = arg == "--autostart" ? args[++i] : arg.substr(arg.find('=') + 1);
-      if (value != "on" && value != "off")
-        return {StartRequest::BadArguments, false, "--autostart 只能是 on 或 off，不能是“" + value + "”"};
+    } else if (command_line::TakeOnOff(args, i, "--autostart", on, error)) {
+      if (!on) return {StartRequest::BadArguments, false, error};
       request = StartRequest::Autostart;
-      line.autostart_on = value == "on";
-    } else if (IsOption(arg, "--web-port")) {
-      std::string error;
-      const auto value = OptionValue(args, i, "--web-port", error);
+      line.autostart_on = *on;
+    } else if (command_line::TakeOption(args, i, "--web-port", value, error)) {
       if (!value) return {StartRequest::BadArguments, false, error};
       unsigned port = 0;
       const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), port);
@@ -54,17 +32,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return {StartRequest::BadArguments, false, "--web-port 只能是 1 到 65535 的端口号，不能是“" + *value + "”"};
       line.web_port = static_cast<std::uint16_t>(port);
       continue;
-    } else if (IsOption(arg, "--web")) {
-      std::string error;
-      const auto value = OptionValue(args, i, "--web", error);
-      if (!value) return {StartRequest::BadArguments, false, error};
-      if (*value != "on" && *value != "off")
-        return {StartRequest::BadArguments, false, "--web 只能是 on 或 off，不能是“" + *value + "”"};
-      line.web_on = *value == "on";
+    } else if (command_line::TakeOnOff(args, i, "--web", on, error)) {
+      if (!on) return {StartRequest::BadArguments, false, error};
+      line.web_on = *on;
       continue;
     }
     if (request == StartRequest::BadArguments)
-      return {StartRequest::BadArguments, false, "不认识的参数：" + arg};
+      return {StartRequest::BadArguments, false, command_line::UnknownArgument(arg)};
     // Help wins over version and the login item, whatever their order; version over the item.
     if (line.request == StartRequest::Run || request == StartRequest::Help ||
         (request == StartRequest::Version && line.request == StartRequest::Autostart))

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "connection_facts.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "log_tail.h"
 #include "on_air.h"
 #include "resume_settings.h"

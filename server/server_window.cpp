@@ -24,7 +24,7 @@
 #include <algorithm>
 
 #include "gbk_text.h"
-#include "handler_guard.h"
+#include "common/handler_guard.h"
 #include "console_text.h"
 #include "local_addresses.h"
 #include "program_path.h"
@@ -32,6 +32,7 @@
 #include "server/control_room_window.h"
 #include "server/tray_icon.h"
 #include "window_settings.h"
+#include "platform/qt/widget_font.h"
 
 namespace server {
 namespace {
@@ -52,14 +53,6 @@ std::string ProgramFolder() {
 template <class Body>
 void Guarded(Body&& body) {
   platform::RunGuarded(std::forward<Body>(body), [](const std::exception*) {});
-}
-
-QFont WindowFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
-                    QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")});
-  font.setPixelSize(12);
-  return font;
 }
 
 QFrame* LoweredPanel(QWidget* parent) {
@@ -113,7 +106,7 @@ void ServerWindow::CreateControls() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(182, 455 + kPreviewRow);
-  setFont(WindowFont());
+  setFont(platform::WidgetFont());
 
   status_bar_ = new QStatusBar(this);
   status_bar_->setSizeGripEnabled(false);

@@ -15,7 +15,7 @@
 
 #include "day_log_file.h"
 #include "server/announcer.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "listener.h"
 #include "server_session.h"
 #include "tcp_connections.h"

@@ -16,8 +16,8 @@ namespace client::testing_support {
 struct ClientWindows {
   explicit ClientWindows(const std::string& program_path) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(program_path));
-    connection = std::make_unique<ConnectionWindow>(path);
-    score = std::make_unique<ScoreWindow>(path, connection->SettingsFile());
+    connection = std::make_unique<client::ConnectionWindow>(path);
+    score = std::make_unique<client::ScoreWindow>(path, connection->SettingsFile());
     connection->SetScoreWindow(score.get());
   }
   // The program's end: the score window goes first.
@@ -25,11 +25,11 @@ struct ClientWindows {
     score.reset();
     connection.reset();
   }
-  std::unique_ptr<ConnectionWindow> connection;
-  std::unique_ptr<ScoreWindow> score;
+  std::unique_ptr<client::ConnectionWindow> connection;
+  std::unique_ptr<client::ScoreWindow> score;
 };
 
-inline QPushButton* ConnectButton(const ConnectionWindow& window) {
+inline QPushButton* ConnectButton(const client::ConnectionWindow& window) {
   return Find<QPushButton>(window, "connect_button");
 }
 

@@ -19,9 +19,9 @@ constexpr colour::Colour kRed = 0x000000FF;
 
 // Opens the dialog as a double click on the seat caption does, runs `inside` on it while it is open, and
 // returns once it has closed.
-void WithDialog(ConnectionWindow& window, std::function<void(ColourDialog&)> inside) {
+void WithDialog(client::ConnectionWindow& window, std::function<void(client::ColourDialog&)> inside) {
   WhenModal([inside = std::move(inside)](QWidget* modal) {
-    auto* dialog = dynamic_cast<ColourDialog*>(modal);
+    auto* dialog = dynamic_cast<client::ColourDialog*>(modal);
     if (!dialog) return false;
     inside(*dialog);
     return true;
@@ -29,20 +29,20 @@ void WithDialog(ConnectionWindow& window, std::function<void(ColourDialog&)> ins
   window.OpenColourDialog();
 }
 
-ColourEdit* UnitEdit(ColourDialog& dialog) {
-  return Find<ColourEdit>(dialog, "unit_colour_edit");
+client::ColourEdit* UnitEdit(client::ColourDialog& dialog) {
+  return Find<client::ColourEdit>(dialog, "unit_colour_edit");
 }
-ColourEdit* ScoreEdit(ColourDialog& dialog) {
-  return Find<ColourEdit>(dialog, "score_colour_edit");
+client::ColourEdit* ScoreEdit(client::ColourDialog& dialog) {
+  return Find<client::ColourEdit>(dialog, "score_colour_edit");
 }
-QPushButton* SaveButton(ColourDialog& dialog) {
+QPushButton* SaveButton(client::ColourDialog& dialog) {
   return Find<QPushButton>(dialog, "save_button");
 }
-QPushButton* CancelButton(ColourDialog& dialog) {
+QPushButton* CancelButton(client::ColourDialog& dialog) {
   return Find<QPushButton>(dialog, "cancel_button");
 }
 
-void PickCell(ColourEdit& edit, int row, int column) {
+void PickCell(client::ColourEdit& edit, int row, int column) {
   QFrame* palette = edit.DropDown();
   ASSERT_TRUE(palette);
   auto* cell = palette->findChild<QToolButton*>(QStringLiteral("Cell%1_%2").arg(row).arg(column));
@@ -54,7 +54,7 @@ void PickCell(ColourEdit& edit, int row, int column) {
 class ColourDialogTest : public testing::Test {
  protected:
   void Start() { windows_ = std::make_unique<ClientWindows>(folder_.program()); }
-  ScoreWindow& score() { return *windows_->score; }
+  client::ScoreWindow& score() { return *windows_->score; }
 
   ProgramFolder folder_;
   std::unique_ptr<ClientWindows> windows_;
@@ -64,7 +64,7 @@ TEST_F(ColourDialogTest, OpensWithTheColoursInUseAndSavesThemByName) {
   folder_.WriteSettings("[设置]\r\n单位字体颜色=$000000\r\n分数字体颜色=$FF\r\n");
   Start();
   bool was_open = false;
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     was_open = true;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设置"));
     EXPECT_EQ(dialog.size(), QSize(294, 128));
@@ -82,7 +82,7 @@ TEST_F(ColourDialogTest, OpensWithTheColoursInUseAndSavesThemByName) {
 
 TEST_F(ColourDialogTest, PaletteCellsPickTheirColours) {
   Start();
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     PickCell(*UnitEdit(dialog), 0, 1);
     PickCell(*ScoreEdit(dialog), 1, 2);
     SaveButton(dialog)->click();
@@ -97,7 +97,7 @@ TEST_F(ColourDialogTest, PaletteCellsPickTheirColours) {
 
 TEST_F(ColourDialogTest, PaletteHasFortyHintedCellsInEightColumns) {
   Start();
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     QFrame* palette = UnitEdit(dialog)->DropDown();
     for (int row = 0; row < 5; ++row)
       for (int column = 0; column < 8; ++column) {
@@ -119,11 +119,11 @@ TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
   const QString before = "[设置]\r\n单位字体颜色=$FF\r\n";
   folder_.WriteSettings(before);
   Start();
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     PickCell(*UnitEdit(dialog), 4, 7);
     CancelButton(dialog)->click();
   });
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     EXPECT_EQ(dialog.UnitColour(), kRed);  // opened anew with the colours in use
     PickCell(*UnitEdit(dialog), 4, 7);
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -133,7 +133,7 @@ TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
     EXPECT_TRUE(dialog.isVisible());  // nor does Enter away from them
     dialog.close();                   // the close box
   });
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     PickCell(*UnitEdit(dialog), 4, 7);
     CancelButton(dialog)->setFocus();
     QTest::keyClick(CancelButton(dialog), Qt::Key_Return);  // Enter on a focused button presses it
@@ -147,7 +147,7 @@ TEST_F(ColourDialogTest, CancelCloseBoxAndEscChangeNothing) {
 TEST_F(ColourDialogTest, UnreadableColourOpensWithTheDesignColours) {
   folder_.WriteSettings("[设置]\r\n单位字体颜色=red\r\n分数字体颜色=clBlue\r\n");
   Start();
-  WithDialog(*windows_->connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows_->connection, [&](client::ColourDialog& dialog) {
     EXPECT_EQ(dialog.UnitColour(), colour::clBlack);
     EXPECT_EQ(dialog.ScoreColour(), colour::clWindowText);
     SaveButton(dialog)->click();
@@ -162,7 +162,7 @@ TEST(ColourDialogWriteFailureTest, FailedSaveIsShownAndTheDialogStaysOpen) {
   const std::string program = dir / "missing/scoreboard-client";
   ClientWindows windows(program);
   ErrorBoxCatcher errors;
-  WithDialog(*windows.connection, [&](ColourDialog& dialog) {
+  WithDialog(*windows.connection, [&](client::ColourDialog& dialog) {
     PickCell(*UnitEdit(dialog), 2, 0);  // clRed
     SaveButton(dialog)->click();
     EXPECT_EQ(errors.count, 1);

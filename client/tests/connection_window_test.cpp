@@ -37,8 +37,8 @@ class ConnectionWindowTest : public testing::Test {
     window().SetServerPort(server_.serverPort());
   }
 
-  ConnectionWindow& window() { return *windows_->connection; }
-  ScoreWindow& score() { return *windows_->score; }
+  client::ConnectionWindow& window() { return *windows_->connection; }
+  client::ScoreWindow& score() { return *windows_->score; }
   QString Status() { return window().StatusText(); }
 
   // Clicks connect with `address` and seat `seat`, and takes the server's side of the connection.
@@ -247,7 +247,7 @@ TEST_F(ConnectionWindowTest, ClosingWritesTheAddressAndLeavingWaitsForTheEnd) {
   EXPECT_EQ(Take(peer, 18), Register('4'));
   window().EnterAddress(" 127.0.0.9 ");
   bool closed = false;
-  QObject::connect(&window(), &ConnectionWindow::Closed, [&] { closed = true; });
+  QObject::connect(&window(), &client::ConnectionWindow::Closed, [&] { closed = true; });
   window().close();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(folder_.ReadSettings().contains(QStringLiteral("服务地址=127.0.0.9")));
@@ -287,7 +287,7 @@ TEST_F(UnwritableSettingsTest, ClosingStillEndsTheProgram) {
   ClientWindows windows(program_);
   ErrorBoxCatcher errors;
   bool closed = false;
-  QObject::connect(windows.connection.get(), &ConnectionWindow::Closed, [&] { closed = true; });
+  QObject::connect(windows.connection.get(), &client::ConnectionWindow::Closed, [&] { closed = true; });
   windows.connection->EnterAddress("1.2.3.4");
   windows.connection->close();
   EXPECT_TRUE(closed);

@@ -61,7 +61,7 @@ class ScorePictureTest : public testing::Test {
   }
 
   ProgramFolder folder_;
-  ScoreWindow window_;
+  client::ScoreWindow window_;
   ScreenState state_{Screen().width(), Screen().height()};
   ScreenPictures pictures_ = BuiltInPictures(Screen());
 };

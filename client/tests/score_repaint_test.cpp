@@ -72,7 +72,7 @@ class ScoreRepaintTest : public testing::Test {
 
   ProgramFolder folder_;
   ClientWindows windows_{folder_.program()};
-  ScoreWindow& window_ = *windows_.score;
+  client::ScoreWindow& window_ = *windows_.score;
   PaintRecorder recorder_{window_};
 };
 

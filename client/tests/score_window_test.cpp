@@ -28,7 +28,7 @@ QSize Screen() {
   return ScreenArea().size();
 }
 
-QRect Bounds(const ScoreWindow& window, ScoreLabel label) {
+QRect Bounds(const client::ScoreWindow& window, ScoreLabel label) {
   const LabelState& shown = window.Shown().Label(label);
   return QRect(shown.left, shown.box.top, shown.box.width, shown.box.height);
 }
@@ -57,7 +57,7 @@ class ScoreWindowTest : public testing::Test {
 TEST_F(ScoreWindowTest, CoversThePrimaryScreenHiddenWithTheLogoCentred) {
   ASSERT_NE(ScreenArea().topLeft(), QPoint(0, 0)) << "the test screen lies beside another";
   ClientWindows windows(folder_.program());
-  ScoreWindow& form = *windows.score;
+  client::ScoreWindow& form = *windows.score;
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.geometry(), ScreenArea());
   for (const Background image : kBackgrounds) EXPECT_TRUE(form.Shown().BackgroundVisible(image));
@@ -73,7 +73,7 @@ TEST_F(ScoreWindowTest, CoversThePrimaryScreenHiddenWithTheLogoCentred) {
 // its label, the splash, the logo. Each layer shows only where nothing above it is shown.
 TEST_F(ScoreWindowTest, PaintsItsLayersInTheirStackingOrder) {
   ClientWindows windows(folder_.program());
-  ScoreWindow& form = *windows.score;
+  client::ScoreWindow& form = *windows.score;
   const ScreenPictures& pictures = form.Surface().Pictures();
   const QRect unit = Bounds(form, ScoreLabel::kUnitName);
   const QRect logo = form.Surface().LogoPlace();
@@ -117,7 +117,7 @@ TEST_F(ScoreWindowTest, PaintsItsLayersInTheirStackingOrder) {
 
 TEST_F(ScoreWindowTest, BuiltInPicturesTellTheStatesApart) {
   ClientWindows windows(folder_.program());
-  ScoreWindow& form = *windows.score;
+  client::ScoreWindow& form = *windows.score;
   const QRgb unit_score = MeanOf(form.Surface().Pictures().unit_and_score);
   const QRgb score = MeanOf(form.Surface().Pictures().score_alone);
   const QRgb splash = MeanOf(form.Surface().Pictures().splash);
@@ -197,7 +197,7 @@ TEST_F(ScoreWindowTest, UnreadablePictureFileIsReportedAndEndsTheCreation) {
 
 TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {
   ClientWindows windows(folder_.program());
-  ScoreWindow& form = *windows.score;
+  client::ScoreWindow& form = *windows.score;
   const QRect start = form.Surface().LogoPlace();
   const int max_left = Screen().width() - start.width();
   const int max_top = Screen().height() - start.height();
@@ -231,7 +231,7 @@ TEST_F(ScoreWindowTest, CloseRequestOnlyHides) {
 }
 
 // Pixels of the unit name's bounds that its text painted, with no picture under it.
-int InkOf(ScoreWindow& window, const std::string& caption) {
+int InkOf(client::ScoreWindow& window, const std::string& caption) {
   ScreenState state = window.Shown();
   for (const Background image : kBackgrounds) state.SetBackgroundVisible(image, false);
   state.SetCaption(ScoreLabel::kUnitName, caption);
@@ -247,7 +247,7 @@ int InkOf(ScoreWindow& window, const std::string& caption) {
 
 TEST_F(ScoreWindowTest, LabelsDrawTheirTextAsItStands) {
   ClientWindows windows(folder_.program());
-  ScoreWindow& form = *windows.score;
+  client::ScoreWindow& form = *windows.score;
   const int one = InkOf(form, "&");
   EXPECT_GT(one, 0);  // not taken for a mnemonic prefix
   EXPECT_GT(InkOf(form, "&&"), one * 3 / 2);  // two ampersands, not one
@@ -258,7 +258,7 @@ TEST_F(ScoreWindowTest, LabelsDrawTheirTextAsItStands) {
 
 TEST_F(ScoreWindowTest, ResultReplyLaysOutForTheScreen) {
   ClientWindows windows(folder_.program());
-  ScoreWindow& form = *windows.score;
+  client::ScoreWindow& form = *windows.score;
   std::string message;
   for (int i = 0; i < 8; ++i) message += "\x0F\x0A";
   message +=

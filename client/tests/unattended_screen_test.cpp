@@ -29,8 +29,8 @@ class UnattendedScreenTest : public testing::Test {
     window().SetServerPort(port_);
   }
 
-  ConnectionWindow& window() { return *windows_->connection; }
-  ScoreWindow& score() { return *windows_->score; }
+  client::ConnectionWindow& window() { return *windows_->connection; }
+  client::ScoreWindow& score() { return *windows_->score; }
 
   // The server's side of the next connection, once the screen has registered on it.
   QTcpSocket* Registered(std::chrono::milliseconds timeout = 10s) {

@@ -3,6 +3,8 @@
 
 #include "client/windows/score_screen/score_window.h"
 #include "client/windows/error_box.h"
+#include "platform/windows/window_font.h"
+#include "platform/windows/window_object.h"
 #include "score_colours.h"
 
 namespace win {
@@ -42,8 +44,7 @@ ColourDialog::ColourDialog(HWND main_window, settings::ProfileFile& settings, Sc
                             (main.top + main.bottom - height) / 2, width, height, main_window_, nullptr,
                             ThisProgram(), this);
 
-  font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+  font_ = win::CreateWindowFont();
   const auto child = [this](const wchar_t* control_class, const wchar_t* text, DWORD control_style, int x,
                             int y, int w, int h, int id) {
     HWND control =
@@ -113,13 +114,8 @@ void ColourDialog::Save() {
 }
 
 LRESULT CALLBACK ColourDialog::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<ColourDialog*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ColourDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ != window) return DefWindowProcW(window, message, wparam, lparam);
+  auto* self = win::WindowOwner(window, message, lparam, &ColourDialog::window_);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
 }
 

@@ -6,6 +6,8 @@
 #include "client/windows/colour_dialog.h"
 #include "discovery_datagram.h"
 #include "client/windows/error_box.h"
+#include "platform/windows/window_font.h"
+#include "platform/windows/window_object.h"
 #include "score_screen/score_window.h"
 #include "stored_text.h"
 #include "wide_text.h"
@@ -21,8 +23,6 @@ constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kRetryTimer = 2;
 constexpr int kClientWidth = 311;
 constexpr int kClientHeight = 98;
-// "宋体"
-constexpr wchar_t kWindowFontFace[] = L"\u5B8B\u4F53";
 
 enum Control : int {
   kAddressEdit = 100,
@@ -111,8 +111,7 @@ ConnectionWindow::~ConnectionWindow() {
 void ConnectionWindow::CreateControls(HINSTANCE instance) {
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-  font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kWindowFontFace);
+  font_ = win::CreateWindowFont();
   const auto child = [&](DWORD ex_style, const wchar_t* window_class, DWORD style, int x, int y, int width,
                          int height, int id) {
     HWND control =
@@ -189,14 +188,8 @@ void ConnectionWindow::Close() {
 }
 
 LRESULT CALLBACK ConnectionWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<ConnectionWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ConnectionWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ != window) return DefWindowProcW(window, message, wparam, lparam);
+  auto* self = win::WindowOwner(window, message, lparam, &ConnectionWindow::window_);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
 }
 

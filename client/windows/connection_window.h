@@ -12,7 +12,7 @@
 
 #include "client/windows/client_socket.h"
 #include "connection_lifecycle.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "udp_port.h"
 
 namespace win {

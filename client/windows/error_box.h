@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "event_log.h"
-#include "handler_guard.h"
+#include "common/handler_guard.h"
 
 namespace win {
 

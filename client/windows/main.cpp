@@ -39,15 +39,9 @@ void AnswerInBox(const std::string& text) {
   platform::ShowTextBox(kProgram, text, false);
 }
 
-std::string ProgramFile() {
-  char path[MAX_PATH * 2];
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return std::string(path, length < sizeof path ? length : 0);
-}
-
 int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions& options,
                daylog::EventLog& day_log) {
-  const std::string program = ProgramFile();
+  const std::string program = platform::ProgramPathText();
   win::ConnectionWindow connection(instance, program);
   std::unique_ptr<win::ScoreWindow> score;
   win::RunHandler([&] {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "key_sink.h"
+#include "platform/key_sink.h"
 
 namespace publics_test {
 

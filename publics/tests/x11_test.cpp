@@ -16,7 +16,7 @@
 
 #include "access_setting.h"
 #include "child_process.h"
-#include "key_sink.h"
+#include "platform/key_sink.h"
 #include "publics.h"
 #include "wait.h"
 #include "xvfb.h"

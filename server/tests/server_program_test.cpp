@@ -559,7 +559,7 @@ TEST(ServerCommandLine, AnsweredWithoutADisplay) {
       {{"--bogus"}, "", 2, "不认识的参数：--bogus\n\n用法：scoreboard-server"},
       {{"--web-port", "70000"}, "", 2, "--web-port 只能是 1 到 65535 的端口号，不能是“70000”"},
       {{"--web=yes"}, ":97", 2, "--web 只能是 on 或 off，不能是“yes”"},
-      {{"--web"}, ":97", 2, "--web 后面缺少取值"},
+      {{"--web"}, ":97", 2, "--web 后面缺少 on 或 off"},
       {{}, "", 1, "scoreboard-server: 没有显示器（DISPLAY 未设置）"},
       {{}, ":97", 1, "scoreboard-server: 无法打开显示器 :97"},
   };

@@ -6,7 +6,7 @@
 #include "tcp_keepalive.h"
 #include "tcp_line.h"
 
-namespace server {
+namespace win {
 
 AsyncSockets::AsyncSockets(HWND window, UINT message, Handlers handlers)
     : window_(window), message_(message), handlers_(std::move(handlers)) {}
@@ -160,4 +160,4 @@ std::size_t AsyncSockets::BytesWaiting(SOCKET socket) const {
   return found->second.size() + line.unacknowledged.value_or(0);
 }
 
-}  // namespace server
+}  // namespace win

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace server {
+namespace win {
 
 class AsyncSockets {
  public:
@@ -64,4 +64,4 @@ class AsyncSockets {
   std::map<SOCKET, std::string> connections_;  // each with its bytes still to send
 };
 
-}  // namespace server
+}  // namespace win

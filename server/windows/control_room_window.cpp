@@ -9,9 +9,13 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/windows/window_font.h"
+#include "platform/windows/window_object.h"
 #include "screen_draw_gdi.h"
 
-namespace server {
+using namespace server;
+
+namespace win {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ScoreboardServerControlRoom";
@@ -45,12 +49,6 @@ constexpr int kRowHeight = kPreviewRowHeight;
 
 constexpr COLORREF Colour(PreviewColour colour) {
   return RGB(colour.red, colour.green, colour.blue);
-}
-
-// "宋体" as the window's other texts.
-HFONT WindowFont(int weight) {
-  return CreateFontW(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
 }
 
 std::wstring Widened(UINT code_page, const std::string& text) {
@@ -111,8 +109,8 @@ ControlRoomWindow::ControlRoomWindow(HWND owner, const std::string& title, Serve
     return RegisterClassExW(&window_class) != 0;
   }();
   (void)registered;
-  font_ = WindowFont(FW_NORMAL);
-  heading_font_ = WindowFont(FW_BOLD);
+  font_ = win::CreateWindowFont(FW_NORMAL);
+  heading_font_ = win::CreateWindowFont(FW_BOLD);
   const PreviewHeadings& headings = PreviewHeadingTexts();
   for (const std::string* text : {&headings.seat, &headings.on_air, &headings.next, &headings.warnings})
     headings_.push_back(win::CaptionText(*text));
@@ -442,14 +440,8 @@ void ControlRoomWindow::PaintTile(HDC dc, const Tile& tile, int left, int top) {
 }
 
 LRESULT CALLBACK ControlRoomWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<ControlRoomWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ControlRoomWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ != window) return DefWindowProcW(window, message, wparam, lparam);
+  auto* self = win::WindowOwner(window, message, lparam, &ControlRoomWindow::window_);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   try {
     return self->Handle(message, wparam, lparam);
   } catch (...) {
@@ -525,4 +517,4 @@ LRESULT ControlRoomWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-}  // namespace server
+}  // namespace win

@@ -16,13 +16,13 @@
 #include "result_file_watch.h"
 #include "screen_layers_gdi.h"
 
-namespace server {
+namespace win {
 
 class ControlRoomWindow {
  public:
   // `pictures_folder` (system code page, ending in a backslash) may hold picture files that
   // replace the built-in ones. The window belongs to `owner` and is titled `title` (GBK).
-  ControlRoomWindow(HWND owner, const std::string& title, ServerSession& session,
+  ControlRoomWindow(HWND owner, const std::string& title, server::ServerSession& session,
                     std::string pictures_folder);
   ~ControlRoomWindow();
   ControlRoomWindow(const ControlRoomWindow&) = delete;
@@ -62,8 +62,8 @@ class ControlRoomWindow {
   void Paint(HDC dc, const RECT& area);
   void PaintRow(HDC dc, const Row& row, int top);
   void PaintTile(HDC dc, const Tile& tile, int left, int top);
-  bool ShowRow(std::size_t index, const PreviewRow& shown);
-  bool ShowTile(Tile& tile, const PreviewTile& shown);
+  bool ShowRow(std::size_t index, const server::PreviewRow& shown);
+  bool ShowTile(Tile& tile, const server::PreviewTile& shown);
   int RowTop(std::size_t index) const;
   void UpdateScrollRange();
   void ScrollTo(int position);
@@ -74,8 +74,8 @@ class ControlRoomWindow {
   bool com_initialised_ = false;
   std::string pictures_folder_;
   std::optional<win::ScreenLayers> pictures_;
-  ResultFileWatch watch_;
-  ControlRoomPresenter presenter_;
+  server::ResultFileWatch watch_;
+  server::ControlRoomPresenter presenter_;
   std::vector<std::wstring> headings_;  // left to right
   std::wstring no_screens_;
   std::wstring health_heading_;
@@ -90,4 +90,4 @@ class ControlRoomWindow {
   int scroll_ = 0;  // how far the content is scrolled up
 };
 
-}  // namespace server
+}  // namespace win

@@ -35,7 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
   int code = 0;
   {
-    server::ServerWindow window(SCOREBOARD_VERSION, command_line.web_on
+    win::ServerWindow window(SCOREBOARD_VERSION, command_line.web_on
                                                        ? std::optional<std::uint16_t>(command_line.web_port)
                                                        : std::nullopt);
     window.Show(show_command);

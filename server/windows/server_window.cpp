@@ -7,14 +7,18 @@
 #include <exception>
 #include <string_view>
 
-#include "handler_guard.h"
+#include "common/handler_guard.h"
 #include "console_text.h"
 #include "local_addresses.h"
-#include "program_path.h"
+#include "platform/windows/window_font.h"
+#include "platform/windows/window_object.h"
+#include "platform/program_path.h"
 #include "tray_pictures.h"
 #include "window_settings.h"
 
-namespace server {
+using namespace server;
+
+namespace win {
 namespace {
 
 constexpr char kWindowClass[] = "ScoreboardServerWindow";
@@ -50,8 +54,6 @@ constexpr int kListItemHeight = 12;
 // The one caption that is no stored text, in UTF-16 as the Linux window keeps it: in GBK it would
 // carry the close button's caption in plain bytes.
 constexpr wchar_t kExitItemCaption[] = L"退出服务端";
-// "宋体" as the GBK bytes that the ANSI functions take on code page 936.
-constexpr char kWindowFontFace[] = "\xCB\xCE\xCC\xE5";
 
 // Failures inside a handler are absorbed: the handler ends where it failed, nothing is shown,
 // and the program goes on. None may cross the window procedure back into the system.
@@ -67,14 +69,14 @@ HINSTANCE ThisProgram() {
 }  // namespace
 
 ServerWindow::ServerWindow(const std::string& version, std::optional<std::uint16_t> web_port)
-    : settings_file_(ProgramFolder()),
+    : settings_file_(platform::ProgramFolderText()),
       // The record goes beside the program, by its wide path on Windows; a log that cannot be
       // written is told once on the console and the server goes on.
       log_file_(platform::ProgramPath().parent_path() / "scoreboard-server.log",
                 [](const std::string& notice) {
                   platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + notice + "\n");
                 }),
-      session_(*this, *this, *this, ProgramFolder()) {
+      session_(*this, *this, *this, platform::ProgramFolderText()) {
   MeasureFont();
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
@@ -127,8 +129,7 @@ void ServerWindow::MeasureFont() {
   HDC screen = GetDC(nullptr);
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   if (dpi_ <= 0) dpi_ = 96;
-  font_ = CreateFontA(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kWindowFontFace);
+  font_ = win::CreateWindowFont(FW_NORMAL, Scaled(12));
   const HGDIOBJ was = SelectObject(screen, font_);
   TEXTMETRICA metrics{};
   GetTextMetricsA(screen, &metrics);
@@ -341,13 +342,6 @@ void ServerWindow::Close() {
   PostQuitMessage(0);
 }
 
-std::string ServerWindow::ProgramFolder() {
-  char path[MAX_PATH * 2];
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path, length);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  return folder;
-}
 
 void ServerWindow::ShowPreview() {
   if (!preview_) {
@@ -421,13 +415,8 @@ void ServerWindow::OnTrayEvent(LPARAM mouse_message) {
 }
 
 LRESULT CALLBACK ServerWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<ServerWindow*>(reinterpret_cast<const CREATESTRUCTA*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ServerWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ != window) return DefWindowProcA(window, message, wparam, lparam);
+  auto* self = win::WindowOwner(window, message, lparam, &ServerWindow::window_);
+  if (self == nullptr) return DefWindowProcA(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
 }
 
@@ -484,4 +473,4 @@ LRESULT ServerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window_, message, wparam, lparam);
 }
 
-}  // namespace server
+}  // namespace win

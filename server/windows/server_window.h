@@ -14,19 +14,19 @@
 #include "day_log_file.h"
 #include "server/announcer.h"
 #include "async_sockets.h"
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 #include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
 #include "server_session.h"
 #include "server/web/web_session_link.h"
 #include "server/web/web_side.h"
 
-namespace server {
+namespace win {
 
-class ServerWindow : private ServerView,
-                     private ServerSockets,
-                     private ServerHotKeys,
-                     private ConnectionFacts {
+class ServerWindow : private server::ServerView,
+                     private server::ServerSockets,
+                     private server::ServerHotKeys,
+                     private server::ConnectionFacts {
  public:
   // `version` opens the day's record; `web_port`: where the web side serves the screens to
   // browsers, nullopt leaves it off.
@@ -52,12 +52,10 @@ class ServerWindow : private ServerView,
   void Close();
   void RestoreFromTray();
   void ShowPreview();
-  // The folder of the program and its result files, in the system's code page, ending in a backslash.
-  static std::string ProgramFolder();
 
   // ServerView
-  void SetCaptions(const ServerCaptions& captions) override;
-  void SelectChoices(ResultTextChoice text, ResultFileChoice file) override;
+  void SetCaptions(const server::ServerCaptions& captions) override;
+  void SelectChoices(server::ResultTextChoice text, server::ResultFileChoice file) override;
   void SetListenCaption(const std::string& text) override;
   void ShowStatus(const std::string& text) override;
   void ShowListening(bool listening) override;
@@ -67,16 +65,16 @@ class ServerWindow : private ServerView,
   // ServerSockets
   bool Listen(std::uint16_t port, int backlog) override;
   void StopListening() override;
-  void Send(ConnectionId id, std::string_view bytes) override;
-  void Drop(ConnectionId id) override;
-  std::string PeerAddress(ConnectionId id) const override;
+  void Send(server::ConnectionId id, std::string_view bytes) override;
+  void Drop(server::ConnectionId id) override;
+  std::string PeerAddress(server::ConnectionId id) const override;
   std::vector<std::string> LocalAddresses() const override;
   // ServerHotKeys
-  HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
+  server::HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
   void UnregisterHotKey(platform::HotKeyAtom atom) override;
   // ConnectionFacts (its PeerAddress is the sockets' one above)
-  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override;
-  std::size_t BytesWaiting(ConnectionId id) const override;
+  std::optional<std::chrono::microseconds> RoundTrip(server::ConnectionId id) const override;
+  std::size_t BytesWaiting(server::ConnectionId id) const override;
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
@@ -103,14 +101,14 @@ class ServerWindow : private ServerView,
 
   std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
   std::string preview_title_;
-  ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
+  server::ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
-  EventLogWriter session_log_{log_file_};
-  ServerSession session_;
-  std::unique_ptr<ServerAnnouncer> announcer_;  // follows the session's listener
+  server::EventLogWriter session_log_{log_file_};
+  server::ServerSession session_;
+  std::unique_ptr<server::ServerAnnouncer> announcer_;  // follows the session's listener
   std::unique_ptr<web::WebSide> web_;
   std::unique_ptr<web::WebSessionLink> web_link_;  // shows the web side the session's screens
   std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
 };
 
-}  // namespace server
+}  // namespace win

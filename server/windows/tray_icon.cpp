@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-namespace server {
+namespace win {
 namespace {
 
 NOTIFYICONDATAA IconData(HWND window, UINT message, HICON icon) {
@@ -56,4 +56,4 @@ void TrayIcon::Step() {
   SetIconIndex(index_ + 1);
 }
 
-}  // namespace server
+}  // namespace win

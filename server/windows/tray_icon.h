@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace server {
+namespace win {
 
 class TrayIcon {
  public:
@@ -35,4 +35,4 @@ class TrayIcon {
   bool shown_ = false;
 };
 
-}  // namespace server
+}  // namespace win

@@ -1,6 +1,6 @@
 #include "tray_pictures.h"
 
-namespace server {
+namespace win {
 namespace {
 
 constexpr int kSize = 16;
@@ -54,4 +54,4 @@ std::vector<HICON> TrayPictures() {
   return {ScreenIcon(RGB(255, 214, 0), RGB(200, 0, 0)), ScreenIcon(RGB(120, 170, 255), RGB(255, 255, 255))};
 }
 
-}  // namespace server
+}  // namespace win

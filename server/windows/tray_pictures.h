@@ -6,9 +6,9 @@
 
 #include <vector>
 
-namespace server {
+namespace win {
 
 // Two 16 x 16 icons; index 1 is the one shown while stopped. The caller owns them.
 std::vector<HICON> TrayPictures();
 
-}  // namespace server
+}  // namespace win

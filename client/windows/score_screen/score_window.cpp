@@ -14,6 +14,7 @@
 #include "dib_picture.h"
 #include "logo_geometry.h"
 #include "picture_files_win32.h"
+#include "platform/windows/window_object.h"
 #include "score_type_gdi.h"
 #include "screen_draw_gdi.h"
 #include "screen_layers_gdi.h"
@@ -134,12 +135,7 @@ struct ScoreWindow::Impl {
 };
 
 LRESULT CALLBACK ScoreWindow::Impl::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* impl = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    impl->window = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
-  }
-  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* impl = win::WindowOwner(window, message, l, &Impl::window);
   if (!impl) return DefWindowProcW(window, message, w, l);
   try {
     return impl->Handle(message, w, l);
