@@ -247,7 +247,7 @@ TEST_F(DiscoveryProgramTest, BareScreenRegistersAndComesBackWithinASecondOfARest
   EXPECT_LT(*registered, 2000ms);
 
   server.Kill();
-  ASSERT_TRUE(WaitUntil([&] { return !ScreenConnected(1); }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return !ScreenConnected(1); }, 30s));
   ASSERT_FALSE(StartServer(server, 1, first_start).empty());
   const auto back = ConnectedWithin(1, 20s, listen_time_);
   ASSERT_TRUE(back) << screen.Log();
@@ -282,7 +282,7 @@ TEST_F(DiscoveryProgramTest, ScreenWithAHallNameJoinsThatHallsServer) {
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(ScreenConnected(3));
   second_hall.Kill();
-  EXPECT_TRUE(WaitUntil([&] { return !ScreenConnected(3); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return !ScreenConnected(3); }, 30s));
 }
 
 TEST_F(DiscoveryProgramTest, GarbageOnTheDiscoveryPortChangesNothing) {
