@@ -636,17 +636,21 @@ TEST_F(ServerProgram, ClosingWithAScreenConnectedAsksFirst) {
   Register(one, "1", {"1"});
   EXPECT_TRUE(PressAndPoll(kClearKeys, one, "1", Splash('1')));
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), close_button.x(), close_button.y()));
-  std::this_thread::sleep_for(2s);
+  // The question comes in a box with the window's title.
+  const auto windows = [this] {
+    return testsupport::WindowCount(display_->display(), servertest::kWindowTitle);
+  };
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return windows() == 2; }, 30s));
   EXPECT_TRUE(server_->Running());
   one.Send(Msg(kPoll, "1"));
   EXPECT_EQ(one.Receive(3s, 100ms), Splash('1'));
   // The question's default answer keeps the server.
   ASSERT_TRUE(testsupport::PressKeys(display_->display(), "Return"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return windows() == 1; }, 30s));
   EXPECT_TRUE(server_->Running());
 
   one.Close();
-  std::this_thread::sleep_for(500ms);  // the seat leaves with its connection
+  std::this_thread::sleep_for(2s);  // the seat leaves with its connection
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), close_button.x() + 4, close_button.y() + 2));
   EXPECT_TRUE(testsupport::WaitUntil([&] { return !server_->Running(); }, 30s));
 }
