@@ -37,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 // Far above what a screen ever waits for, so that a busy test machine never fails the test; a
 // server that blocked on one peer would still miss it by seconds.
 constexpr auto kReplyTimeout = 5s;
+// The peers that send cut messages and single bytes check that each whole message counts once,
+// not how fast: they wait for as long as a very busy machine may need.
+constexpr auto kCountedReplyTimeout = 30s;
 
 class ServerUnderAbuse : public ServerSuite {
  protected:
@@ -267,7 +270,11 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
     SendByteByByte(trickle, "xyz" + Register("3") + "\x01\x02garbage");
     for (int i = 0; i < 20; ++i) {
       SendByteByByte(trickle, "noise" + Poll("3"));
-      if (!inbox.Expect(result_of('3'), kReplyTimeout)) return;
+      if (!inbox.Expect(result_of('3'), kCountedReplyTimeout)) {
+        ADD_FAILURE() << "the trickling screen's poll " << i << " went unanswered; it had "
+                      << Hex(inbox.pending());
+        return;
+      }
       ++trickle_answers;
     }
     trickle.Send(Leave("3"));  // waits for the server to read it before the peer goes
@@ -293,7 +300,11 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
       cutter.Send(poll.substr(0, k));
       std::this_thread::sleep_for(10ms);
       cutter.Send(poll.substr(k));
-      if (!inbox.Expect(result_of('2'), kReplyTimeout)) return;
+      if (!inbox.Expect(result_of('2'), kCountedReplyTimeout)) {
+        ADD_FAILURE() << "the poll cut at " << k << " went unanswered; the cutter had "
+                      << Hex(inbox.pending());
+        return;
+      }
       ++cut_answers;
     }
     cutter.Send(Leave("2"));
