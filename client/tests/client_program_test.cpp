@@ -140,7 +140,7 @@ class ClientProgramTest : public testing::Test {
   std::optional<QPoint> InWindow(const std::string& title, int client_width, int client_height, int x,
                                  int y) {
     QRect window;
-    if (!WaitUntil([&] { return !(window = WindowGeometry(Display(), title)).isEmpty(); })) return {};
+    if (!WaitUntil([&] { return !(window = WindowGeometry(Display(), title)).isEmpty(); }, 30s)) return {};
     const int border = (window.width() - client_width) / 2;
     const int top = window.height() - client_height - border;
     return window.topLeft() + QPoint(border + x, top + y);
@@ -150,14 +150,14 @@ class ClientProgramTest : public testing::Test {
   // Starts the program connecting to us and takes its register message.
   void StartConnected() {
     Start();
-    peer_ = listener_->Accept(20s);
+    peer_ = listener_->Accept(30s);
     ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
-    ASSERT_EQ(peer_.ReceiveExactly(18, 10s), Register('2'));
+    ASSERT_EQ(peer_.ReceiveExactly(18, 30s), Register('2'));
   }
 
   // Answers the next poll with `reply`.
   void Answer(const std::string& reply) {
-    ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
+    ASSERT_EQ(peer_.ReceiveExactly(18, 15s), Poll('2'));
     peer_.Send(reply);
   }
 
@@ -169,7 +169,7 @@ class ClientProgramTest : public testing::Test {
           shot = Screenshot(Display());
           return !shot.isNull() && condition(shot);
         },
-        15s, 100ms);
+        30s, 100ms);
     return shot;
   }
 
@@ -208,11 +208,13 @@ TEST_F(ClientProgramTest, HotKeyHidesTheScreenAndLeaves) {
   ScreenWhen([](const QImage& shot) { return CornerHue(shot) == Hue::Red; });
   ASSERT_TRUE(PressHotKey());
   std::string rest;
-  ASSERT_TRUE(WaitUntil([&] {
-    rest += peer_.Receive(200ms, 20ms);
-    return rest.size() >= 18 && rest.substr(rest.size() - 18) == Leave('2');
-  }));
-  EXPECT_TRUE(peer_.WaitClosed(5s));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        rest += peer_.Receive(200ms, 20ms);
+        return rest.size() >= 18 && rest.substr(rest.size() - 18) == Leave('2');
+      },
+      30s));
+  EXPECT_TRUE(peer_.WaitClosed(15s));
   // The score window is gone: the root window's black shows in the corner again, and the
   // connection window has come up for the person who pressed the key.
   const QImage shot =
@@ -231,10 +233,10 @@ TEST_F(ClientProgramTest, ServerBackAfterARestartIsFoundWithoutInput) {
   listener_.reset();
   std::this_thread::sleep_for(3s);
   listener_.emplace(kPort);
-  RawPeer again = listener_->Accept(15s);
+  RawPeer again = listener_->Accept(30s);
   ASSERT_GE(again.fd(), 0) << "no new connection; log: " << ReadFile(folder_ / "client.log");
-  EXPECT_EQ(again.ReceiveExactly(18, 5s), Register('2'));
-  EXPECT_EQ(again.ReceiveExactly(18, 5s), Poll('2'));
+  EXPECT_EQ(again.ReceiveExactly(18, 15s), Register('2'));
+  EXPECT_EQ(again.ReceiveExactly(18, 15s), Poll('2'));
 }
 
 TEST_F(ClientProgramTest, ScreenStartedBeforeItsServerConnectsOnceItListens) {
@@ -243,9 +245,9 @@ TEST_F(ClientProgramTest, ScreenStartedBeforeItsServerConnectsOnceItListens) {
   std::this_thread::sleep_for(2500ms);
   EXPECT_TRUE(client_->Running());
   listener_.emplace(kPort);
-  peer_ = listener_->Accept(15s);
+  peer_ = listener_->Accept(30s);
   ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
-  EXPECT_EQ(peer_.ReceiveExactly(18, 5s), Register('2'));
+  EXPECT_EQ(peer_.ReceiveExactly(18, 15s), Register('2'));
 }
 
 // The cable to the server is pulled: every packet of the connection is lost on the way, both
@@ -337,7 +339,7 @@ TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
   Answer(ReplyTo('2', 10, std::string(1, '\0')));
   std::optional<WindowKind> kind;
   ASSERT_TRUE(
-      WaitUntil([&] { return (kind = KindOfWindow(Display(), "Scoreboard screen")).has_value(); }, 15s));
+      WaitUntil([&] { return (kind = KindOfWindow(Display(), "Scoreboard screen")).has_value(); }, 30s));
   ASSERT_FALSE(kind->types.empty());
   EXPECT_EQ(kind->types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
   EXPECT_TRUE(kind->transient);
@@ -370,7 +372,7 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   WriteFile(folder_ / "scoreboard-client.ini",
             platform::ToGbk(QStringLiteral("[网络]\r\n服务地址=127.0.0.1\r\n座位=2\r\n")));
   Start({});
-  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }, 30s));
   const std::optional<QPoint> connect_button = InConnectionWindow(33 + 32, 40 + 12);
   ASSERT_TRUE(connect_button);
   ASSERT_TRUE(ClickAt(Display(), connect_button->x(), connect_button->y()));
@@ -380,7 +382,7 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
   const std::optional<QPoint> close_button = InConnectionWindow(216 + 32, 40 + 12);
   ASSERT_TRUE(close_button);
   ASSERT_TRUE(ClickAt(Display(), close_button->x(), close_button->y()));
-  EXPECT_EQ(client_->Wait(10s), 0);
+  EXPECT_EQ(client_->Wait(30s), 0);
   std::string rest = peer_.Receive(3s, 100ms);
   ASSERT_GE(rest.size(), 18u);
   EXPECT_EQ(rest.substr(rest.size() - 18), Leave('2'));
@@ -391,7 +393,7 @@ TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {
 TEST_F(ClientProgramTest, UnwritableSettingsAreLoggedAndTheScreenGoesOn) {
   std::filesystem::create_directory(folder_ / "scoreboard-client.ini");
   StartConnected();
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 15s), Poll('2'));
   EXPECT_TRUE(client_->Running());
   const std::string log = ReadFile(folder_ / "scoreboard-client.log");
   const std::string told = "设置文件无法写入，服务器地址不会保存：";
@@ -409,7 +411,7 @@ TEST_F(ClientProgramTest, UnwritableSettingsAreLoggedAndTheScreenGoesOn) {
 TEST_F(ClientProgramTest, ANonNumericAddressIsAnErrorAndNeverTriedAgain) {
   Start({"--connect", "scoreboard-server", "--seat", "2"});
   const auto log = [&] { return ReadFile(folder_ / "scoreboard-client.log"); };
-  ASSERT_TRUE(WaitUntil([&] { return log().find("不是数字 IPv4 地址") != std::string::npos; }, 20s)) << log();
+  ASSERT_TRUE(WaitUntil([&] { return log().find("不是数字 IPv4 地址") != std::string::npos; }, 30s)) << log();
   // An unattended screen plans its first try again within about a second: wait for longer.
   std::this_thread::sleep_for(3s);
   const std::string said = log();
@@ -488,7 +490,7 @@ TEST_F(ClientProgramTest, UnchangedColourSaveRewritesTheColours) {
   WriteFile(folder_ / "scoreboard-client.ini",
             platform::ToGbk(QStringLiteral("[设置]\r\n单位字体颜色=$000000\r\n分数字体颜色=$FF\r\n")));
   Start({});
-  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }));
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "比分显示终端"); }, 30s));
   const std::optional<QPoint> seat_caption = InConnectionWindow(211 + 10, 18 + 6);
   ASSERT_TRUE(seat_caption);
   ASSERT_TRUE(DoubleClickAt(Display(), seat_caption->x(), seat_caption->y(), 1));
@@ -497,12 +499,15 @@ TEST_F(ClientProgramTest, UnchangedColourSaveRewritesTheColours) {
   ASSERT_TRUE(save_button) << "no colour dialog; log: " << ReadFile(folder_ / "client.log");
   ASSERT_TRUE(ClickAt(Display(), save_button->x(), save_button->y()));
   QString settings;
-  EXPECT_TRUE(WaitUntil([&] {
-    settings = platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini"));
-    return settings.contains(QStringLiteral("单位字体颜色=clBlack")) &&
-           settings.contains(QStringLiteral("分数字体颜色=clRed"));
-  })) << settings.toStdString();
-  EXPECT_TRUE(WaitUntil([&] { return !WindowMapped(Display(), "设置"); }));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        settings = platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini"));
+        return settings.contains(QStringLiteral("单位字体颜色=clBlack")) &&
+               settings.contains(QStringLiteral("分数字体颜色=clRed"));
+      },
+      30s))
+      << settings.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return !WindowMapped(Display(), "设置"); }, 30s));
 }
 
 // Started from a desktop (no terminal for its messages), a bad command line is also shown in an
@@ -511,14 +516,14 @@ TEST_F(ClientProgramTest, BadCommandLineIsRefusedInABox) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--seat", "9"}, std::vector<std::string>{"--bogus"}}) {
     Start(args);
-    ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "scoreboard-client"); }, 15s)) << args[0];
+    ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Display(), "scoreboard-client"); }, 30s)) << args[0];
     // The box takes the keyboard, and Return answers it.
     ChildProcess focus({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name",
                         "^scoreboard-client$", "windowfocus", "--sync"},
                        {{"DISPLAY", Display()}});
-    EXPECT_EQ(focus.Wait(10s), 0) << args[0];
+    EXPECT_EQ(focus.Wait(30s), 0) << args[0];
     EXPECT_TRUE(PressKeys(Display(), "Return"));
-    EXPECT_EQ(client_->Wait(10s), 2) << args[0];
+    EXPECT_EQ(client_->Wait(30s), 2) << args[0];
     EXPECT_NE(ReadFile(folder_ / "client.log").find("用法：scoreboard-client"), std::string::npos);
   }
 }
@@ -541,7 +546,7 @@ TEST_P(CommandLineTest, AnswersWithoutADisplay) {
                         {"QT_QPA_PLATFORM", kUnset},
                         {"XDG_RUNTIME_DIR", runtime_.path() + "/rt"}},
                        folder_.path(), folder_ / "out.log");
-  EXPECT_EQ(program.Wait(10s), GetParam().status);
+  EXPECT_EQ(program.Wait(30s), GetParam().status);
   const std::string output = ReadFile(folder_ / "out.log");
   EXPECT_NE(output.find(GetParam().output), std::string::npos) << output;
   if (GetParam().status == 1) {

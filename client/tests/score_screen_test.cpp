@@ -138,15 +138,15 @@ class ScoreScreenTest : public testing::TestWithParam<ScreenSize> {
   }
 
   void TakeConnection() {
-    peer_ = listener_.Accept(20s);
+    peer_ = listener_.Accept(30s);
     ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
-    ASSERT_EQ(peer_.ReceiveExactly(18, 10s), testmsg::Register('2'));
+    ASSERT_EQ(peer_.ReceiveExactly(18, 30s), testmsg::Register('2'));
   }
 
   // Answers the next poll with a result reply (UTF-8 here, GBK on the wire) and returns the screen
   // once it shows `hue` in its corner, differs from `before` and has stopped changing.
   QImage Show(const QString& result, Hue hue, const QImage& before = {}) {
-    EXPECT_EQ(peer_.ReceiveExactly(18, 5s), testmsg::Poll('2'));
+    EXPECT_EQ(peer_.ReceiveExactly(18, 15s), testmsg::Poll('2'));
     peer_.Send(testsupport::bytes::Reply('2', 15, platform::ToGbk(result)));
     return Settled([&](const QImage& shot) { return ViewHue(shot) == hue && shot != before; });
   }
@@ -159,7 +159,7 @@ class ScoreScreenTest : public testing::TestWithParam<ScreenSize> {
           shot = Screenshot(x_->display());
           return !shot.isNull() && condition(shot) && shot == last;
         },
-        15s, 150ms);
+        30s, 150ms);
     return shot;
   }
 
@@ -302,7 +302,7 @@ TEST_P(LogoFileTest, BrokenLogoFileIsReportedAndTheBuiltInLogoShows) {
   WriteFile(folder_ / "标志.png", "\x89PNG\r\n\x1a\nnot really");
   Start();
   // The error box comes while the score window is made, before the connection window shows.
-  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(x_->display(), "比分显示终端"); }, 20s));
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(x_->display(), "比分显示终端"); }, 30s));
   const QRect box = WindowGeometry(x_->display(), "比分显示终端");
   EXPECT_LT(box.width(), 700);
   ASSERT_TRUE(ClickAt(x_->display(), box.center().x(), box.center().y()));

@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "message_bytes.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "wait.h"
 #include "xvfb.h"
 
@@ -83,9 +84,12 @@ TEST_F(UnpackedPackage, HoldsOneFolderWithTheProgramsTheLibraryTheReadmeAndASamp
 TEST_F(UnpackedPackage, ItsServerAndScreenRunFromWhereItWasUnpackedAndItsSendkeyDrivesThem) {
   const auto server = Start("scoreboard-server");
   RawPeer peer;
-  ASSERT_TRUE(peer.Connect(kPort, 20s)) << Log("scoreboard-server");
+  ASSERT_TRUE(peer.Connect(kPort, 30s)) << Log("scoreboard-server");
   peer.Send(Register('2'));
   ASSERT_EQ(peer.ReceiveExactly(RosterHeader(1).size(), 10s), RosterHeader(1));
+  // Polls as a screen does while the screen and sendkey start, however slowly: the server keeps
+  // only seats that speak. They go unanswered until the hotkey and are found among what arrives.
+  testsupport::SeatPolls polls(peer, Poll('2'));
 
   // The screen registers seat 1: every registered peer gets the roster of both seats.
   const auto screen = Start("scoreboard-client", {"--connect", "127.0.0.1", "--seat", "1"});
@@ -95,13 +99,13 @@ TEST_F(UnpackedPackage, ItsServerAndScreenRunFromWhereItWasUnpackedAndItsSendkey
         received += peer.Receive(200ms, 20ms);
         return received.find(RosterHeader(2)) != std::string::npos;
       },
-      20s))
+      30s))
       << Log("scoreboard-client");
 
   // The sample result file's second line, "上海蓝队<TAB>蓝队<TAB>87.25" in GBK, for seat 2.
   ChildProcess sendkey({(folder_ / "sendkey").string(), "Ctrl+Shift+Alt+R", publics::BuiltInAccessText()},
                        {{"DISPLAY", x_.display()}}, runtime_.path(), runtime_ / "sendkey.log");
-  ASSERT_EQ(sendkey.Wait(20s), 0) << testsupport::ReadFile(runtime_ / "sendkey.log");
+  ASSERT_EQ(sendkey.Wait(30s), 0) << testsupport::ReadFile(runtime_ / "sendkey.log");
   const std::string expected = Reply('2', '\x0F', "\xC0\xB6\xB6\xD3,87.25");
   EXPECT_TRUE(testsupport::WaitUntil(
       [&] {
@@ -109,7 +113,7 @@ TEST_F(UnpackedPackage, ItsServerAndScreenRunFromWhereItWasUnpackedAndItsSendkey
         const std::string reply = peer.Receive(300ms, 100ms);
         return reply.find(expected) != std::string::npos;
       },
-      15s, 0ms))
+      30s, 0ms))
       << Log("scoreboard-server");
   EXPECT_TRUE(screen->Running()) << Log("scoreboard-client");
   EXPECT_TRUE(server->Running()) << Log("scoreboard-server");

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "message_bytes.h"
 #include "program_under_test.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
@@ -78,13 +80,17 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
                                    servertest::ProgramEnvironment(display.display(), dir.path()), dir.path(),
                                    dir / "server.log");
   RawPeer screens[3];
+  // The screens poll as real ones do, all along: a window that is slow to come up on a busy
+  // machine must not make the server let them go as silent. Declared after the peers, so that
+  // the polls stop first.
+  std::optional<testsupport::SeatPolls> polls[3];
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(screens[i].Connect(kPort, 15s));
+    ASSERT_TRUE(screens[i].Connect(kPort, 30s));
     screens[i].Send(bytes::Register(static_cast<char>('1' + i)));
     screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+    polls[i].emplace(screens[i], bytes::Poll(static_cast<char>('1' + i)));
   }
-
-  // The screens poll as real ones do, or the server would let them go as silent.
+  // Between the background polls, so that a change shows on the preview without waiting for them.
   const auto poll_all = [&] {
     for (int i = 0; i < 3; ++i) screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
   };
@@ -93,10 +99,12 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
   const QRect window = testsupport::WindowGeometry(display.display(), servertest::kWindowTitle);
   ASSERT_TRUE(testsupport::ClickAt(display.display(), preview_button.x(), preview_button.y()));
   QRect preview;
-  ASSERT_TRUE(testsupport::WaitUntil([&] {
-    preview = testsupport::WindowGeometry(display.display(), kPreviewTitle);
-    return !preview.isEmpty();
-  }));
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] {
+        preview = testsupport::WindowGeometry(display.display(), kPreviewTitle);
+        return !preview.isEmpty();
+      },
+      30s));
   EXPECT_FALSE(preview.intersects(window)) << "the preview lies beside the server window";
 
   // Three rows, each with an on-air tile that shows nothing yet and a next tile.
@@ -107,7 +115,7 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
         before = testsupport::Screenshot(display.display());
         return PlaceholderPixels(before, preview) > 3 * 200 * 110;
       },
-      15s, 200ms));
+      30s, 200ms));
   const int placeholders_before = PlaceholderPixels(before, preview);
   const int blue_before = DeepBluePixels(before, preview);
   EXPECT_GT(blue_before, 2 * 3000) << "seats 1 and 2 come next with unit and score";
@@ -125,7 +133,7 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
         after = testsupport::Screenshot(display.display());
         return PlaceholderPixels(after, preview) < placeholders_before / 20;
       },
-      15s, 200ms))
+      30s, 200ms))
       << PlaceholderPixels(after, preview) << " of " << placeholders_before << " placeholder pixels left";
   const int blue_after = DeepBluePixels(after, preview);
   EXPECT_GT(blue_after, blue_before * 17 / 10) << "on air now matches next";
@@ -139,7 +147,7 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
         splash = testsupport::Screenshot(display.display());
         return DeepBluePixels(splash, preview) < blue_after * 7 / 10;
       },
-      15s, 200ms))
+      30s, 200ms))
       << DeepBluePixels(splash, preview) << " of " << blue_after << " deep blue pixels left";
   EXPECT_GT(SplashRedPixels(splash, preview), SplashRedPixels(after, preview) * 17 / 10)
       << "four splash tiles where there were two";
@@ -152,7 +160,7 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
   // The next test's server must not meet this one (under Wine the wineserver lets go of the
   // port a little after the process ends).
   server.Stop();
-  EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+  EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 30s));
 }
 
 // Pixels of a health colour's text: green (live), orange (silent) or red (dropped).
@@ -178,12 +186,15 @@ TEST(ServerControlRoom, ShowsFiveScreensOneSilentAndOneDroppedInTheirColours) {
                                    servertest::ProgramEnvironment(display.display(), dir.path()), dir.path(),
                                    dir / "server.log");
   RawPeer screens[5];
+  // Every screen polls as real ones do while the windows come up, however slowly; then screen 4
+  // falls silent and screen 5 goes. Declared after the peers, so that the polls stop first.
+  std::optional<testsupport::SeatPolls> polls[5];
   for (int i = 0; i < 5; ++i) {
-    ASSERT_TRUE(screens[i].Connect(kPort, 15s));
+    ASSERT_TRUE(screens[i].Connect(kPort, 30s));
     screens[i].Send(bytes::Register(static_cast<char>('1' + i)));
     screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
+    polls[i].emplace(screens[i], bytes::Poll(static_cast<char>('1' + i)));
   }
-  // Screens 1 to 3 poll as real ones do; screen 4 falls silent; screen 5 goes.
   const auto poll_live = [&] {
     for (int i = 0; i < 3; ++i) screens[i].Send(bytes::Poll(static_cast<char>('1' + i)));
   };
@@ -191,11 +202,16 @@ TEST(ServerControlRoom, ShowsFiveScreensOneSilentAndOneDroppedInTheirColours) {
   const QPoint button = servertest::InServerWindow(display.display(), 1 + 10 + 81, 328 + 78 + 26 + 12);
   ASSERT_TRUE(testsupport::ClickAt(display.display(), button.x(), button.y()));
   QRect room;
-  ASSERT_TRUE(testsupport::WaitUntil([&] {
-    room = testsupport::WindowGeometry(display.display(), kPreviewTitle);
-    return !room.isEmpty();
-  }));
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] {
+        room = testsupport::WindowGeometry(display.display(), kPreviewTitle);
+        return !room.isEmpty();
+      },
+      30s));
   std::this_thread::sleep_for(1s);
+  // Screen 4's silence starts here, so that it is still silent, not yet dropped, when looked at.
+  polls[3].reset();
+  polls[4].reset();
   screens[4].Close();
 
   constexpr QRgb kGreen = qRgb(0, 0x80, 0), kOrange = qRgb(0xd0, 0x70, 0), kRed = qRgb(0xc0, 0, 0);
@@ -225,12 +241,12 @@ TEST(ServerControlRoom, ShowsFiveScreensOneSilentAndOneDroppedInTheirColours) {
             got += screens[i].Receive(200ms, 20ms);
             return got.find(identify) != std::string::npos;
           },
-          5s, 0ms))
+          15s, 0ms))
           << "screen " << i + 1;
     }
   }
   server.Stop();
-  EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+  EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 30s));
 }
 
 }  // namespace

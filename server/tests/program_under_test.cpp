@@ -49,10 +49,13 @@ bool Press(const HotKey& keys, const std::string& display, const std::string& fo
 
 QPoint InServerWindow(const std::string& display, int x, int y) {
   QRect window;
-  EXPECT_TRUE(testsupport::WaitUntil([&] {
-    window = testsupport::WindowGeometry(display, kWindowTitle);
-    return !window.isEmpty();
-  }));
+  // Under Wine on a busy machine the window can take many seconds to come up.
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        window = testsupport::WindowGeometry(display, kWindowTitle);
+        return !window.isEmpty();
+      },
+      30s));
   const int border = (window.width() - kClientWidth) / 2;
   const int top = window.height() - kClientHeight - border;
   return window.topLeft() + QPoint(border + x, top + y);

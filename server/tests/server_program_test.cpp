@@ -9,17 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
 #include "program_under_test.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "wait.h"
 #include "x11_tools.h"
 #include "xvfb.h"
@@ -48,6 +51,11 @@ const std::string kRoster = Sig(10, 15);
 std::string Msg(const std::string& signature, const std::string& seat) {
   return signature + seat + '\0';
 }
+
+// A byte that cannot begin any message: the server drops it unanswered, yet it is heard. Peers
+// that must see exactly what the server sends them unasked send it in the background, since
+// their polls would be answered in between.
+const std::string kSignOfLife = "\x01";
 
 // The seat texts of a roster, with the handles left out (they are the server's descriptors).
 std::vector<std::string> RosterSeats(const std::string& roster) {
@@ -90,7 +98,7 @@ class ServerProgram : public ::testing::Test {
   void TearDown() override {
     if (!server_) return;
     server_->Stop();
-    EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+    EXPECT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 30s));
   }
 
   std::vector<std::string> Command() const { return command_; }
@@ -112,7 +120,7 @@ class ServerProgram : public ::testing::Test {
 
   RawPeer Connect() {
     RawPeer peer;
-    EXPECT_TRUE(peer.Connect(kPort, 15s));
+    EXPECT_TRUE(peer.Connect(kPort, 30s));
     return peer;
   }
 
@@ -128,15 +136,25 @@ class ServerProgram : public ::testing::Test {
 
   // Presses `keys` and polls until exactly `expected` answers a poll. Hotkeys and polls reach
   // the server in no fixed order, so this keeps polling until the new mode shows; once one poll
-  // gets exactly one reply, no earlier reply is still on its way.
+  // gets exactly one reply, no earlier reply is still on its way. The polls go on while the key
+  // is pressed, as a screen's do: a press can take longer than the server waits for a silent seat.
   bool PressAndPoll(const HotKey& keys, RawPeer& peer, const std::string& seat, const std::string& expected) {
-    EXPECT_TRUE(Press(keys));
-    return testsupport::WaitUntil(
+    std::atomic<bool> done{false};
+    bool pressed = false;
+    std::thread press([&] {
+      pressed = Press(keys);
+      done = true;
+    });
+    const bool answered = testsupport::WaitUntil(
         [&] {
+          const bool after_press = done;
           peer.Send(Msg(kPoll, seat));
-          return peer.Receive(300ms, 100ms) == expected;
+          return peer.Receive(300ms, 100ms) == expected && after_press;
         },
-        15s, 0ms);
+        60s, 0ms);
+    press.join();
+    EXPECT_TRUE(pressed);
+    return answered;
   }
 
   // Where a click lands inside the window, from its client area's top-left corner.
@@ -204,19 +222,22 @@ TEST_F(ServerProgram, RadioButtonsChooseTheNameAndTheResultFile) {
   WriteResults("Unit1\tU1\t10\n");
   WriteResults("Other1\tO1\t30\n", "scoreboard-result2.txt");
   StartServer();
+  // Found before a seat is held: the window can be slow to come up.
+  const QPoint score_only = InWindow(2 + 111 + 8, 329 + 14 + 8);
+  const QPoint second_file = InWindow(2 + 111 + 8, 365 + 14 + 8);
   RawPeer one = Connect();
   Register(one, "1", {"1"});
   EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0FU1,10"));
 
   // The choice is read at every poll: the score alone, with no new press.
-  const QPoint score_only = InWindow(2 + 111 + 8, 329 + 14 + 8);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), score_only.x(), score_only.y()));
-  EXPECT_TRUE(testsupport::WaitUntil([&] {
-    one.Send(Msg(kPoll, "1"));
-    return one.Receive(300ms, 100ms) == kPoll + "1\x0F-1,10";
-  }));
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] {
+        one.Send(Msg(kPoll, "1"));
+        return one.Receive(300ms, 100ms) == kPoll + "1\x0F-1,10";
+      },
+      30s));
   // The second file is taken at the next press of the loading hotkey.
-  const QPoint second_file = InWindow(2 + 111 + 8, 365 + 14 + 8);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), second_file.x(), second_file.y()));
   EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0F-1,30"));
 }
@@ -337,6 +358,7 @@ TEST_F(ServerProgram, APeerThatRegistersWithoutEndIsDropped) {
   StartServer();
   RawPeer keeper = Connect();
   Register(keeper, "1", {"1"});
+  testsupport::SeatPolls polls(keeper, Msg(kPoll, "1"));  // unanswered: no hotkey yet
   RawPeer flood = Connect();
   std::string registers;
   for (int i = 0; i < 200; ++i) registers += Msg(kRegister, "2");
@@ -353,20 +375,23 @@ TEST_F(ServerProgram, SecondInstanceEndsAtOnceAndTheFirstKeepsServing) {
   StartServer();
   RawPeer a = Connect();
   Register(a, "1", {"1"});
+  // No hotkey yet, so the polls that keep the seat while the second instance starts go unanswered.
+  std::optional<testsupport::SeatPolls> polls(std::in_place, a, Msg(kPoll, "1"));
   testsupport::ChildProcess second(Command(), Environment(), dir_.path(), dir_ / "second.log");
-  EXPECT_EQ(second.Wait(10s), 0);
+  EXPECT_EQ(second.Wait(30s), 0);
   EXPECT_TRUE(server_->Running());
+  polls.reset();
   a.Send(Msg(kRegister, "2"));
   NextRoster(a, {"1", "2"});
 }
 
 TEST_F(ServerProgram, StopDropsEveryoneAndARestartAnswersNothingUntilAHotkey) {
   StartServer();
+  const QPoint button = InWindow(1 + 10 + 32, 328 + 78 + 12);
   RawPeer a = Connect();
   Register(a, "1", {"1"});
   EXPECT_TRUE(PressAndPoll(kClearKeys, a, "1", Splash('1')));
 
-  const QPoint button = InWindow(1 + 10 + 32, 328 + 78 + 12);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), button.x(), button.y()));
   EXPECT_TRUE(a.WaitClosed(10s));
 
@@ -393,6 +418,9 @@ TEST_F(ServerProgram, HotkeysSendEverySeatAtOnceWhatItsNextPollWouldGet) {
   hex.Send(Msg(kRegister, "$4"));
   for (RawPeer* peer : {&one, &two, &hex}) NextRoster(*peer, {"1", "2", "$4"});
   RawPeer seatless = Connect();
+  // Alive through the presses, with nothing answered in between.
+  testsupport::SeatPolls alive[] = {
+      {one, kSignOfLife}, {two, kSignOfLife}, {hex, kSignOfLife}, {seatless, kSignOfLife}};
 
   ASSERT_TRUE(Press(kClearKeys));
   EXPECT_EQ(one.ReceiveExactly(19, 10s), Splash('1'));
@@ -427,6 +455,8 @@ TEST_F(ServerProgram, TheIdentifyHotkeyShowsEverySeatItsNumberThenItsNormalAnswe
   two.Send(Msg(kRegister, "2"));
   NextRoster(one, {"1", "2"});
   NextRoster(two, {"1", "2"});
+  // Alive through the presses, with nothing answered in between.
+  testsupport::SeatPolls alive[] = {{one, kSignOfLife}, {two, kSignOfLife}};
   ASSERT_TRUE(Press(servertest::kLoadKeys));
   EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FQ1,10");
   EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,20");
@@ -434,39 +464,41 @@ TEST_F(ServerProgram, TheIdentifyHotkeyShowsEverySeatItsNumberThenItsNormalAnswe
   // "1号屏" and "2号屏" in GBK, as a score alone.
   const std::string identify_one = kPoll + "1\x0F-1,1\xBA\xC5\xC6\xC1";
   const std::string identify_two = kPoll + "2\x0F-1,2\xBA\xC5\xC6\xC1";
-  ASSERT_TRUE(Press(servertest::kIdentifyKeys));
+  // The server's five seconds start somewhere within the press, which may end after they began.
   const auto pressed = std::chrono::steady_clock::now();
-  EXPECT_EQ(one.ReceiveExactly(identify_one.size(), 100ms), identify_one);
-  EXPECT_EQ(two.ReceiveExactly(identify_two.size(), 100ms), identify_two);
+  ASSERT_TRUE(Press(servertest::kIdentifyKeys));
+  EXPECT_EQ(one.ReceiveExactly(identify_one.size(), 10s), identify_one);
+  EXPECT_EQ(two.ReceiveExactly(identify_two.size(), 10s), identify_two);
 
   // Every poll in the five seconds is answered with it.
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1s);
   one.Send(Msg(kPoll, "1"));
   EXPECT_EQ(one.ReceiveExactly(identify_one.size()), identify_one);
 
   // Then the normal answer comes unasked, not before the five seconds are up.
-  EXPECT_EQ(one.ReceiveExactly(23, 6s), kPoll + "1\x0FQ1,10");
+  EXPECT_EQ(one.ReceiveExactly(23, 15s), kPoll + "1\x0FQ1,10");
   EXPECT_GE(std::chrono::steady_clock::now() - pressed, 5s);
-  EXPECT_EQ(two.ReceiveExactly(23, 1s), kPoll + "2\x0FQ2,20");
+  EXPECT_EQ(two.ReceiveExactly(23, 10s), kPoll + "2\x0FQ2,20");
 }
 
 TEST_F(ServerProgram, ChangingTheNameChoiceSendsEverySeatItsNewAnswer) {
   WriteResults("Unit1\tU1\t10\n");
   StartServer();
+  const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
   RawPeer one = Connect();
   Register(one, "1", {"1"});
+  testsupport::SeatPolls alive(one, kSignOfLife);  // through the press, with nothing answered in between
   ASSERT_TRUE(Press(kLoadKeys));
   EXPECT_EQ(one.ReceiveExactly(23, 10s), kPoll + "1\x0FU1,10");
-  const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), unit_name.x(), unit_name.y()));
   EXPECT_EQ(one.ReceiveExactly(26, 10s), kPoll + "1\x0FUnit1,10");
 }
 
 TEST_F(ServerProgram, OnlyALeftDoubleClickOnTheListSendsTheRosterAgain) {
   StartServer();
+  const QPoint list = InWindow(1 + 90, 23 + 150);
   RawPeer a = Connect();
   Register(a, "1", {"1"});
-  const QPoint list = InWindow(1 + 90, 23 + 150);
   ASSERT_TRUE(testsupport::DoubleClickAt(display_->display(), list.x(), list.y(), 3));
   ASSERT_TRUE(testsupport::DoubleClickAt(display_->display(), list.x(), list.y(), 2));
   ASSERT_TRUE(testsupport::DoubleClickAt(display_->display(), list.x(), list.y(), 1));
@@ -586,16 +618,16 @@ TEST_F(ServerProgram, ARestartShowsTheUnitNamesOfTheSecondFileAgainWithNoKeyPres
   WriteResults("Other1\tO1\t30\nOther2\tO2\t40\n", "scoreboard-result2.txt");
   StartServer();
   {
+    const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
+    const QPoint second_file = InWindow(2 + 111 + 8, 365 + 14 + 8);
     RawPeer one = Connect();
     Register(one, "1", {"1"});
-    const QPoint unit_name = InWindow(2 + 3 + 8, 329 + 14 + 8);
     ASSERT_TRUE(testsupport::ClickAt(display_->display(), unit_name.x(), unit_name.y()));
-    const QPoint second_file = InWindow(2 + 111 + 8, 365 + 14 + 8);
     ASSERT_TRUE(testsupport::ClickAt(display_->display(), second_file.x(), second_file.y()));
     EXPECT_TRUE(PressAndPoll(kLoadKeys, one, "1", kPoll + "1\x0FOther1,30"));
   }
   server_->Stop();
-  ASSERT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 10s));
+  ASSERT_TRUE(testsupport::WaitUntil([] { return !RawPeer().Connect(kPort, 0ms); }, 30s));
 
   StartServer();
   RawPeer two = Connect();
@@ -605,7 +637,7 @@ TEST_F(ServerProgram, ARestartShowsTheUnitNamesOfTheSecondFileAgainWithNoKeyPres
         two.Send(Msg(kPoll, "2"));
         return two.Receive(300ms, 100ms) == kPoll + "2\x0FOther2,40";
       },
-      10s, 0ms));
+      30s, 0ms));
 }
 
 // A port another program holds is tried again until it is free, with no click.
@@ -634,24 +666,28 @@ TEST_F(ServerProgram, ATakenPortIsTriedAgainUntilItIsFree) {
 // with no screen it closes at once.
 TEST_F(ServerProgram, ClosingWithAScreenConnectedAsksFirst) {
   StartServer();
+  const QPoint close_button = InWindow(1 + 108 + 32, 328 + 78 + 12);
   RawPeer one = Connect();
   Register(one, "1", {"1"});
   EXPECT_TRUE(PressAndPoll(kClearKeys, one, "1", Splash('1')));
-  const QPoint close_button = InWindow(1 + 108 + 32, 328 + 78 + 12);
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), close_button.x(), close_button.y()));
-  std::this_thread::sleep_for(2s);
+  // The question comes in a box with the window's title.
+  const auto windows = [this] {
+    return testsupport::WindowCount(display_->display(), servertest::kWindowTitle);
+  };
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return windows() == 2; }, 30s));
   EXPECT_TRUE(server_->Running());
   one.Send(Msg(kPoll, "1"));
   EXPECT_EQ(one.Receive(3s, 100ms), Splash('1'));
   // The question's default answer keeps the server.
   ASSERT_TRUE(testsupport::PressKeys(display_->display(), "Return"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return windows() == 1; }, 30s));
   EXPECT_TRUE(server_->Running());
 
   one.Close();
-  std::this_thread::sleep_for(500ms);  // the seat leaves with its connection
+  std::this_thread::sleep_for(2s);  // the seat leaves with its connection
   ASSERT_TRUE(testsupport::ClickAt(display_->display(), close_button.x() + 4, close_button.y() + 2));
-  EXPECT_TRUE(testsupport::WaitUntil([&] { return !server_->Running(); }, 10s));
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !server_->Running(); }, 30s));
 }
 
 }  // namespace

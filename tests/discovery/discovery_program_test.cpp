@@ -251,7 +251,7 @@ TEST_F(DiscoveryProgramTest, BareScreenRegistersAndComesBackWithinASecondOfARest
   EXPECT_LT(*registered, 2000ms);
 
   server.Kill();
-  ASSERT_TRUE(WaitUntil([&] { return !ScreenConnected(screen, 1); }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return !ScreenConnected(screen, 1); }, 30s));
   ASSERT_FALSE(StartServer(server, 1, first_start).empty());
   const auto back = ConnectedWithin(screen, 1, 20s, listen_time_);
   ASSERT_TRUE(back) << screen.Log();
@@ -286,7 +286,7 @@ TEST_F(DiscoveryProgramTest, ScreenWithAHallNameJoinsThatHallsServer) {
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(ScreenConnected(screen, 3));
   second_hall.Kill();
-  EXPECT_TRUE(WaitUntil([&] { return !ScreenConnected(screen, 3); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return !ScreenConnected(screen, 3); }, 30s));
 }
 
 TEST_F(DiscoveryProgramTest, GarbageOnTheDiscoveryPortChangesNothing) {

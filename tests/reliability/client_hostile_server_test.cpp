@@ -37,13 +37,14 @@ class ScreenAgainstBadServer : public testing::Test {
 
   // Takes the screen's connection and its register message.
   void AcceptScreen() {
-    server_ = listener_.Accept(20s);
+    server_ = listener_.Accept(30s);
     ASSERT_GE(server_.fd(), 0) << screen_->Log();
-    ASSERT_EQ(server_.ReceiveExactly(18, 10s), Register("1"));
-    ASSERT_TRUE(WaitUntil([this] { return testsupport::ScreenRegistered(screen_->folder().path(), "1"); }, 15s));
+    ASSERT_EQ(server_.ReceiveExactly(18, 30s), Register("1"));
+    ASSERT_TRUE(WaitUntil([this] { return testsupport::ScreenRegistered(screen_->folder().path(), "1"); }, 30s));
   }
 
-  // The screen still answers to its timer: a poll comes within a few intervals.
+  // The screen still answers to its timer: a poll comes within a few intervals, once it has
+  // worked through what it was sent (slowly on a busy machine).
   void ExpectStillPolling() {
     std::string got;
     EXPECT_TRUE(WaitUntil(
@@ -51,7 +52,7 @@ class ScreenAgainstBadServer : public testing::Test {
           got += server_.Receive(200ms, 0ms);
           return got.find(Poll("1")) != std::string::npos;
         },
-        10s, 0ms))
+        30s, 0ms))
         << screen_->Log();
     EXPECT_TRUE(screen_->Running()) << screen_->Log();
   }
@@ -59,7 +60,7 @@ class ScreenAgainstBadServer : public testing::Test {
   // After the connection is gone the screen shows it, keeps running, and, started unattended,
   // connects again by itself about a second later.
   void ExpectDisconnectedThenReconnect() {
-    EXPECT_TRUE(WaitUntil([this] { return testsupport::ScreenDropped(screen_->folder().path()); }, 15s))
+    EXPECT_TRUE(WaitUntil([this] { return testsupport::ScreenDropped(screen_->folder().path()); }, 30s))
         << screen_->Log();
     ASSERT_TRUE(screen_->Running()) << screen_->Log();
     AcceptScreen();

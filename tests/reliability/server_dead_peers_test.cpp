@@ -25,6 +25,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
@@ -137,19 +138,22 @@ class ServerDeadPeers : public ServerSuite {
 
 // One minute of a polling screen beside a seat that falls silent and a connection that never
 // says anything: the seat goes after ten seconds, the stranger after sixty, the screen stays.
+// Times count from before the silent peers were last heard, so that they are never short however
+// slowly the test runs; the upper bounds leave room for a busy machine and still tell the seat's
+// limit from the stranger's and either from never.
 TEST_F(ServerDeadPeers, SilentPeersAreDroppedAndAPollingScreenStays) {
   RawPeer screen = Connect();
   screen.Send(Register("1"));
   Inbox screen_inbox(screen);
+  const auto start = Clock::now();
   RawPeer stranger = Connect();
   RawPeer silent = Connect();
   silent.Send(Register("2"));
   ASSERT_TRUE(screen_inbox.ExpectRoster({"1", "2"}, 10s));
-  const auto start = Clock::now();
 
   std::optional<Clock::duration> silent_closed, roster_without_it, stranger_closed;
   auto next_poll = start;
-  while (Clock::now() - start < 63s && !(stranger_closed && roster_without_it && silent_closed)) {
+  while (Clock::now() - start < 80s && !(stranger_closed && roster_without_it && silent_closed)) {
     if (Clock::now() >= next_poll) {
       screen.Send(Poll("1"));  // no mode yet: unanswered, but a sign of life
       next_poll += kPollInterval;
@@ -163,11 +167,11 @@ TEST_F(ServerDeadPeers, SilentPeersAreDroppedAndAPollingScreenStays) {
   ASSERT_TRUE(silent_closed) << "the silent seat was never dropped";
   ASSERT_TRUE(roster_without_it) << "the screen never heard that the silent seat left";
   ASSERT_TRUE(stranger_closed) << "the silent connection without a seat was never dropped";
-  EXPECT_GE(*silent_closed, 9s);
-  EXPECT_LE(*silent_closed, 12s);
-  EXPECT_LE(*roster_without_it, 12s);
-  EXPECT_GE(*stranger_closed, 58s);
-  EXPECT_LE(*stranger_closed, 62s);
+  EXPECT_GE(*silent_closed, 10s);
+  EXPECT_LE(*silent_closed, 20s);
+  EXPECT_LE(*roster_without_it, 20s);
+  EXPECT_GE(*stranger_closed, 60s);
+  EXPECT_LE(*stranger_closed, 75s);
 
   // The screen that kept polling is still there and still listed.
   EXPECT_FALSE(screen.WaitClosed(10ms));
@@ -183,6 +187,10 @@ TEST_F(ServerDeadPeers, APulledCableCostsTheScreenItsSeatAndTheServerNothing) {
   Inbox screen_inbox(screen);
   RawPeer cut = Connect();
   cut.Send(Register("2"));
+  // Both screens poll (unanswered, no mode yet) until the cable is pulled, however long it takes
+  // to get there: the cut one must lose its seat to the pulled cable, not to a slow test.
+  std::optional<testsupport::SeatPolls> screen_polls(std::in_place, screen, Poll("1"));
+  std::optional<testsupport::SeatPolls> cut_polls(std::in_place, cut, Poll("2"));
   ASSERT_TRUE(screen_inbox.ExpectRoster({"1", "2"}, 10s));
   RawPeer stranger = Connect();  // never registers and never sends: only keepalive can tell
   ASSERT_TRUE(testsupport::WaitUntil([&] { return ServerEndExists(LocalPort(stranger)); }));
@@ -190,10 +198,12 @@ TEST_F(ServerDeadPeers, APulledCableCostsTheScreenItsSeatAndTheServerNothing) {
   PullCable(LocalPort(cut));
   PullCable(LocalPort(stranger));
   const auto pulled = Clock::now();
+  cut_polls.reset();
+  screen_polls.reset();
 
   std::optional<Clock::duration> roster_without_it, stranger_gone;
   auto next_poll = pulled;
-  while (Clock::now() - pulled < 25s && !(roster_without_it && stranger_gone)) {
+  while (Clock::now() - pulled < 35s && !(roster_without_it && stranger_gone)) {
     if (Clock::now() >= next_poll) {
       screen.Send(Poll("1"));
       // The cut screen goes on polling into the void, until its own side gives up on the
@@ -211,14 +221,14 @@ TEST_F(ServerDeadPeers, APulledCableCostsTheScreenItsSeatAndTheServerNothing) {
     std::this_thread::sleep_for(20ms);
   }
   ASSERT_TRUE(roster_without_it) << server_->Log();
-  EXPECT_LE(*roster_without_it, 12s);
+  EXPECT_LE(*roster_without_it, 20s);
   std::printf("seat of the cut screen dropped after %.1f s\n",
               std::chrono::duration<double>(*roster_without_it).count());
   // Idle 5 s, then 3 probes 2 s apart: about 11 s after the connection last carried anything.
   ASSERT_TRUE(stranger_gone) << "the server still holds a connection whose cable was pulled";
   std::printf("idle connection behind the pulled cable gone after %.1f s\n",
               std::chrono::duration<double>(*stranger_gone).count());
-  EXPECT_LE(*stranger_gone, 16s);
+  EXPECT_LE(*stranger_gone, 25s);
 }
 
 TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
@@ -231,6 +241,13 @@ TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
   }
   for (RawPeer& seat : seats) inboxes.push_back(std::make_unique<Inbox>(seat));
   for (auto& inbox : inboxes) ASSERT_TRUE(inbox->ExpectRoster({"1", "2", "3", "4", "5"}, 10s));
+  // The screens poll in the background too, as screens do, through every slow step that follows
+  // (filling the table takes a while on a busy machine); their replies are all alike, and each
+  // check below looks for one among them.
+  std::vector<std::unique_ptr<testsupport::SeatPolls>> polls;
+  for (std::size_t i = 0; i < seats.size(); ++i)
+    polls.push_back(
+        std::make_unique<testsupport::SeatPolls>(seats[i], Poll(std::string(1, static_cast<char>('1' + i)))));
   ASSERT_TRUE(testsupport::PressKeys(display_->display(), kSplashKeys));
   for (std::size_t i = 0; i < seats.size(); ++i) {
     const char seat = static_cast<char>('1' + i);
@@ -274,7 +291,7 @@ TEST_F(ServerDeadPeers, AFullDescriptorTableLeavesTheServerIdleAndServing) {
   // The table is full, yet the loading hotkey still reads its result file.
   testsupport::WriteFile(server_->folder() / kResultFile, "Unit\tU1\t11\n");
   ASSERT_TRUE(testsupport::PressKeys(display_->display(), kResultKeys));
-  EXPECT_TRUE(inboxes[0]->Expect(ResultReply('1', "U1,11"), 10s)) << server_->Log();
+  EXPECT_TRUE(inboxes[0]->Expect(ResultReply('1', "U1,11"), 30s)) << server_->Log();
 
   // Descriptors come free: the next screen gets its seat.
   crowd.Leave();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -94,12 +95,12 @@ TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
   ListeningSeat("2");  // waits for the server to listen: the screen tries only once
   Program& screen = Screen('1');
   ASSERT_TRUE(InboxOf(0).ExpectRoster({"1", "2"}, 30s)) << screen.Log();
-  ASSERT_TRUE(WaitUntil([&] { return testsupport::ScreenRegistered(screen.folder().path(), "1"); }, 15s));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::ScreenRegistered(screen.folder().path(), "1"); }, 30s));
 
   server_->Kill();
   // The screen shows that it is no longer connected; the raw peer sees its connection end.
   EXPECT_TRUE(peers_[0].WaitClosed(10s));
-  ASSERT_TRUE(WaitUntil([&] { return testsupport::ScreenDropped(screen.folder().path()); }, 15s));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::ScreenDropped(screen.folder().path()); }, 30s));
   EXPECT_TRUE(screen.Running());
 
   // Nothing of the killed process stops the new one: it stays up and listens on the same port,
@@ -108,7 +109,7 @@ TEST_F(ServerFaults, ServerKilledAndStartedAgainTakesTheScreensBack) {
   RawPeer& peer = ListeningSeat("2");
   ASSERT_TRUE(InboxOf(1).ExpectRoster({"1", "2"}, 20s)) << server_->Log() << screen.Log();
   EXPECT_TRUE(server_->Running());
-  EXPECT_TRUE(WaitUntil([&] { return testsupport::ScreenRegistered(screen.folder().path(), "1"); }, 15s));
+  EXPECT_TRUE(WaitUntil([&] { return testsupport::ScreenRegistered(screen.folder().path(), "1"); }, 30s));
   (void)peer;
 }
 
@@ -129,22 +130,31 @@ class ResultFileFaults : public ServerFaults {
   // Presses the loading hotkey until seat 1's poll gets `reply`, then checks that seat 2 gets
   // `reply2`.
   void LoadAndExpect(const std::string& reply1, const std::string& reply2) {
-    ASSERT_TRUE(testsupport::PressKeys(display_->display(), kResultKeys));
-    // Seat 2 polls along, as its screen would: it keeps its seat however long the wait.
-    ASSERT_TRUE(WaitUntil(
+    // Both seats poll while the key is pressed and after, as their screens would: they keep their
+    // seats however long the press and the wait take.
+    std::atomic<bool> done{false}, pressed{false};
+    std::thread press([&] {
+      pressed = testsupport::PressKeys(display_->display(), kResultKeys);
+      done = true;
+    });
+    const bool loaded = WaitUntil(
         [&] {
+          const bool after_press = done;
           peers_[0].Send(Poll("1"));
           peers_[1].Send(Poll("2"));
-          return InboxOf(0).Expect(reply1, 300ms);
+          return InboxOf(0).Expect(reply1, 300ms) && after_press;
         },
-        20s, 0ms))
-        << "expected " << Hex(reply1) << ", got " << Hex(InboxOf(0).pending()) << "; log: " << server_->Log();
+        30s, 0ms);
+    press.join();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(loaded) << "expected " << Hex(reply1) << ", got " << Hex(InboxOf(0).pending())
+                        << "; log: " << server_->Log();
     // The hotkey has taken effect once seat 1 sees it; seat 2's next poll is answered the same way.
     std::this_thread::sleep_for(100ms);
     peers_[1].Receive(50ms, 50ms);
     InboxOf(1).Drop();
     peers_[1].Send(Poll("2"));
-    EXPECT_TRUE(InboxOf(1).Expect(reply2, 5s))
+    EXPECT_TRUE(InboxOf(1).Expect(reply2, 15s))
         << "expected " << Hex(reply2) << ", got " << Hex(InboxOf(1).pending());
     EXPECT_TRUE(server_->Running());
   }

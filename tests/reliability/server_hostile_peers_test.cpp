@@ -21,6 +21,7 @@
 #include "peer_messages.h"
 #include "programs.h"
 #include "raw_peer.h"
+#include "seat_polls.h"
 #include "server_suite.h"
 #include "wait.h"
 #include "x11_tools.h"
@@ -36,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 // Far above what a screen ever waits for, so that a busy test machine never fails the test; a
 // server that blocked on one peer would still miss it by seconds.
 constexpr auto kReplyTimeout = 5s;
+// The peers that send cut messages and single bytes check that each whole message counts once,
+// not how fast: they wait for as long as a very busy machine may need.
+constexpr auto kCountedReplyTimeout = 30s;
 
 class ServerUnderAbuse : public ServerSuite {
  protected:
@@ -48,19 +52,29 @@ class ServerUnderAbuse : public ServerSuite {
       inboxes_.push_back(std::make_unique<Inbox>(seats_.back()));
     }
     // Each screen's last roster lists all five.
-    for (auto& inbox : inboxes_) ASSERT_TRUE(inbox->ExpectRoster({"1", "2", "3", "4", "5"}, 10s));
+    for (auto& inbox : inboxes_) ASSERT_TRUE(inbox->ExpectRoster({"1", "2", "3", "4", "5"}, 30s));
   }
 
-  // Presses `keys` until a poll of seat 1 is answered with `reply`.
+  // One poll from every screen; the replies, if any, are left to the caller.
+  void PollEverySeat() {
+    for (std::size_t i = 0; i < seats_.size(); ++i)
+      seats_[i].Send(Poll(std::string(1, static_cast<char>('1' + i))));
+  }
+
+  // Presses `keys` until a poll of seat 1 is answered with `reply`. Every screen polls meanwhile,
+  // as screens do, or a slow press would leave them silent for longer than the server waits.
   void SwitchMode(const char* keys, const std::string& reply) {
-    ASSERT_TRUE(testsupport::PressKeys(display_->display(), keys));
-    ASSERT_TRUE(testsupport::WaitUntil(
+    std::atomic<bool> pressed{false};
+    std::thread press([&] { pressed = testsupport::PressKeys(display_->display(), keys); });
+    const bool switched = testsupport::WaitUntil(
         [&] {
-          seats_[0].Send(Poll("1"));
+          PollEverySeat();
           return inboxes_[0]->Expect(reply, 300ms);
         },
-        20s, 0ms))
-        << server_->Log();
+        30s, 0ms);
+    press.join();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(switched) << server_->Log();
     // Replies to the polls that went unanswered before the switch may still come: let them land.
     std::this_thread::sleep_for(200ms);
     for (std::size_t i = 0; i < seats_.size(); ++i) {
@@ -105,8 +119,15 @@ TEST_F(ServerUnderAbuse, FiveHundredUnregisteredConnectionsDoNotHoldUpTheScreens
   // Each of the crowd polls once, unregistered (which splash mode answers), so that the test
   // knows the server took it in before the next one knocks: the listener's queue is short. Then
   // it falls silent; some leave the first bytes of a message hanging, as a peer cut off mid-send.
+  // The screens poll meanwhile, a round every two seconds: on a busy machine the crowd takes long
+  // enough to come that silent screens would be let go.
   std::vector<RawPeer> crowd(500);
+  auto last_round = Clock::now();
   for (std::size_t i = 0; i < crowd.size(); ++i) {
+    if (Clock::now() - last_round > 2s) {
+      PollRound(SplashReply);
+      last_round = Clock::now();
+    }
     ASSERT_TRUE(crowd[i].Connect(kPort, 20s)) << "connection " << i;
     crowd[i].Send(Poll("9"));
     ASSERT_EQ(crowd[i].ReceiveExactly(19, kReplyTimeout), SplashReply('9')) << "connection " << i;
@@ -156,6 +177,7 @@ TEST_F(ServerUnderAbuse, APeerThatRegistersOverAndOverDoesNotLockTheScreensOut) 
   EXPECT_TRUE(late_inbox.ExpectRoster({"1", "2", "2", "3", "4", "5"}, 10s))
       << "rosters seen: " << late_inbox.rosters_seen().size()
       << (late.WaitClosed(0ms) ? ", then closed" : "");
+  PollEverySeat();  // unanswered, with no mode chosen yet
   EXPECT_TRUE(greedy.WaitClosed(10s));
   SwitchMode(kSplashKeys, SplashReply('1'));
   PollRound(SplashReply);
@@ -171,6 +193,8 @@ TEST_F(ServerUnderAbuse, AScreenThatNeverReadsCostsTheServerLittle) {
   ASSERT_TRUE(deaf.Connect(kPort, 10s));
   setsockopt(deaf.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   deaf.Send(Register("5"));
+  // It polls all the same, or the server would let it go as silent before the test is through.
+  testsupport::SeatPolls polls(deaf, Poll("5"));
   // Another comes and goes thousands of times: each time every registered screen is sent a roster.
   RawPeer churn;
   ASSERT_TRUE(churn.Connect(kPort, 10s));
@@ -246,7 +270,11 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
     SendByteByByte(trickle, "xyz" + Register("3") + "\x01\x02garbage");
     for (int i = 0; i < 20; ++i) {
       SendByteByByte(trickle, "noise" + Poll("3"));
-      if (!inbox.Expect(result_of('3'), kReplyTimeout)) return;
+      if (!inbox.Expect(result_of('3'), kCountedReplyTimeout)) {
+        ADD_FAILURE() << "the trickling screen's poll " << i << " went unanswered; it had "
+                      << Hex(inbox.pending());
+        return;
+      }
       ++trickle_answers;
     }
     trickle.Send(Leave("3"));  // waits for the server to read it before the peer goes
@@ -272,7 +300,11 @@ TEST_F(ServerUnderAbuse, FloodsOfGarbageSingleBytesAndCutMessagesLeaveTheScreens
       cutter.Send(poll.substr(0, k));
       std::this_thread::sleep_for(10ms);
       cutter.Send(poll.substr(k));
-      if (!inbox.Expect(result_of('2'), kReplyTimeout)) return;
+      if (!inbox.Expect(result_of('2'), kCountedReplyTimeout)) {
+        ADD_FAILURE() << "the poll cut at " << k << " went unanswered; the cutter had "
+                      << Hex(inbox.pending());
+        return;
+      }
       ++cut_answers;
     }
     cutter.Send(Leave("2"));

@@ -1,6 +1,7 @@
 #include "x11_tools.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -78,10 +79,14 @@ bool DoubleClickAt(const std::string& display, int x, int y, unsigned button) {
   return true;
 }
 
-QRect WindowGeometry(const std::string& display, const std::string& title_part) {
+namespace {
+
+// Calls `found` with the outer rectangle of each shown top-level window whose title contains
+// `title_part`, until it returns false.
+void VisitWindows(const std::string& display, const std::string& title_part,
+                  const std::function<bool(const QRect&)>& found) {
   Display* x = XOpenDisplay(display.c_str());
-  if (!x) return {};
-  QRect found;
+  if (!x) return;
   const Atom net_wm_name = XInternAtom(x, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
   Window root = 0, parent = 0, *children = nullptr;
@@ -89,7 +94,8 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
   const auto previous_handler = XSetErrorHandler(&IgnoreErrors);
   // Without a window manager every top-level window is a child of the root.
   if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && found.isEmpty(); ++i) {
+    bool more = true;
+    for (unsigned i = 0; i < count && more; ++i) {
       XWindowAttributes attributes{};
       if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
       Atom type = 0;
@@ -100,7 +106,7 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
                              &after, &name) == Success &&
           name) {
         if (std::string(reinterpret_cast<char*>(name), items).find(title_part) != std::string::npos)
-          found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+          more = found(QRect(attributes.x, attributes.y, attributes.width, attributes.height));
         XFree(name);
       }
     }
@@ -109,7 +115,26 @@ QRect WindowGeometry(const std::string& display, const std::string& title_part) 
   XSync(x, False);  // errors still on their way arrive while they are ignored
   XSetErrorHandler(previous_handler);
   XCloseDisplay(x);
-  return found;
+}
+
+}  // namespace
+
+QRect WindowGeometry(const std::string& display, const std::string& title_part) {
+  QRect first;
+  VisitWindows(display, title_part, [&](const QRect& window) {
+    first = window;
+    return first.isEmpty();
+  });
+  return first;
+}
+
+int WindowCount(const std::string& display, const std::string& title_part) {
+  int n = 0;
+  VisitWindows(display, title_part, [&](const QRect&) {
+    ++n;
+    return true;
+  });
+  return n;
 }
 
 bool WindowMapped(const std::string& display, const std::string& title_part) {

@@ -29,6 +29,10 @@ bool WindowMapped(const std::string& display, const std::string& title_part);
 // contains `title_part`; empty when there is none.
 QRect WindowGeometry(const std::string& display, const std::string& title_part);
 
+// How many shown top-level windows have a title that contains `title_part`: a box that takes its
+// window's title is told apart from the window that way.
+int WindowCount(const std::string& display, const std::string& title_part);
+
 // The mean colour of a rectangle of `image`, for telling backgrounds apart.
 QColor MeanColour(const QImage& image, const QRect& area);
 
