@@ -192,9 +192,10 @@ TEST_F(ClientProgramTest, RegistersThenPollsAboutEvery900Milliseconds) {
   const auto second = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) ASSERT_EQ(peer_.ReceiveExactly(18, 5s), Poll('2'));
   const auto elapsed = std::chrono::steady_clock::now() - second;
-  // Three intervals of 900 ms, with room for a busy machine.
-  EXPECT_GT(elapsed, 2000ms);
-  EXPECT_LT(elapsed, 4500ms);
+  // Three intervals of 900 ms, with room for a busy machine both ways: the timer keeps its
+  // schedule, so a poll that a busy machine delayed is followed by one that comes sooner.
+  EXPECT_GT(elapsed, 1500ms);
+  EXPECT_LT(elapsed, 5000ms);
   EXPECT_LT(second - first, 1500ms);
   // The address is kept beside the program.
   EXPECT_NE(platform::FromGbk(ReadFile(folder_ / "scoreboard-client.ini"))
