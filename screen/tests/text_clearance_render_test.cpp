@@ -54,6 +54,19 @@ bool InsidePanel(int x, int y, QSize screen) {
   return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= 21.0 * 21.0;
 }
 
+// The same pictures with a logo that draws nothing: text shows where the logo would hide it.
+ScreenPictures WithUnseenLogo(ScreenPictures pictures) {
+  pictures.logo.fill(Qt::transparent);
+  return pictures;
+}
+
+// The logo's parts on a screen of `size` showing a unit and score.
+std::vector<Box> LogoPartsOn(QSize size, const ScreenPictures& pictures) {
+  ScreenState state(size.width(), size.height());
+  HandleReply(state, testsupport::bytes::Reply('1', 15, "Team A,1"));
+  return LogoParts(DrawScreen(state, pictures, {}), DrawScreen(state, WithUnseenLogo(pictures), {}), size);
+}
+
 const char* const kSizes[] = {"1024x768", "1366x768", "1920x1080"};
 
 QSize SizeOf(const char* text) {
@@ -82,13 +95,8 @@ TEST(TextClearanceRenderTest, LongTextsKeepClearOfTheLogoWithinTheirPanel) {
   for (const char* size_text : kSizes) {
     const QSize size = SizeOf(size_text);
     const ScreenPictures pictures = BuiltInPictures(size);
-    // The same pictures with a logo that draws nothing: the text shows where the logo would hide it.
-    ScreenPictures unseen_logo = pictures;
-    unseen_logo.logo.fill(Qt::transparent);
-    ScreenState empty_score(size.width(), size.height());
-    HandleReply(empty_score, Reply('1', 15, "Team A,1"));
-    const std::vector<Box> parts =
-        LogoParts(DrawScreen(empty_score, pictures, {}), DrawScreen(empty_score, unseen_logo, {}), size);
+    const ScreenPictures unseen_logo = WithUnseenLogo(pictures);
+    const std::vector<Box> parts = LogoPartsOn(size, pictures);
     ASSERT_FALSE(parts[1].Empty()) << size_text << ": no plate found";
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(size_text) + " " + c.name);
@@ -110,6 +118,31 @@ TEST(TextClearanceRenderTest, LongTextsKeepClearOfTheLogoWithinTheirPanel) {
       EXPECT_EQ(under_logo, 0);
       EXPECT_EQ(outside_panel, 0);
     }
+  }
+}
+
+// The splash's title and name, told from its red field and gold bands by their colour.
+TEST(TextClearanceRenderTest, TheSplashCaptionsKeepClearOfTheLogo) {
+  for (const char* size_text : kSizes) {
+    SCOPED_TRACE(size_text);
+    const QSize size = SizeOf(size_text);
+    const ScreenPictures pictures = BuiltInPictures(size);
+    const std::vector<Box> parts = LogoPartsOn(size, pictures);
+    const QImage splash = DrawScreen(ScreenState(size.width(), size.height()), WithUnseenLogo(pictures), {});
+    int caption = 0, under_logo = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      // The bands: rows 70 to 84 and 684 to 698 of the picture, a row to spare.
+      const int row = y * 768 / size.height();
+      if ((row >= 68 && row <= 86) || (row >= 682 && row <= 700)) continue;
+      for (int x = 0; x < size.width(); ++x) {
+        if (qGreen(splash.pixel(x, y)) <= 60) continue;
+        ++caption;
+        for (const Box& part : parts)
+          if (part.Contains(x, y)) ++under_logo;
+      }
+    }
+    EXPECT_GT(caption, 5000);
+    EXPECT_EQ(under_logo, 0);
   }
 }
 
