@@ -51,12 +51,12 @@ ScreenSurface::LaidLabel ScreenSurface::Lay(ScoreLabel label) const {
   LaidLabel laid;
   laid.text = platform::FromGbk(state.caption);
   const QRect logo = LogoPlace();
-  // The unit name and its score lie over the same picture as the score alone, each within its panel.
-  const Clearance clearance =
-      BuiltInClearance(state_.ScreenWidth(), state_.ScreenHeight(), pictures_.built_in_score_pictures,
-                       pictures_.built_in_logo ? std::optional<Rect>(Rect{logo.x(), logo.y(), logo.width(),
-                                                                          logo.height()})
-                                               : std::nullopt);
+  // The unit name and its score lie over the same picture as the score alone, each within its
+  // panel; a logo placed nowhere covers nothing.
+  const bool logo_shown = pictures_.built_in_logo && !logo.isEmpty();
+  const Clearance clearance = BuiltInClearance(
+      state_.ScreenWidth(), state_.ScreenHeight(), pictures_.built_in_score_pictures,
+      logo_shown ? std::optional<Rect>(Rect{logo.x(), logo.y(), logo.width(), logo.height()}) : std::nullopt);
   const PlacedText placed =
       PlaceCaption(laid.text, state.box.font_height, LabelRect(state), state_.ScreenWidth(), clearance);
   laid.font = ScoreFont(placed.font_height);

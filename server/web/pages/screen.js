@@ -36,18 +36,19 @@
     return centre2 - width >= 2 * stretch[0] && centre2 + width <= 2 * stretch[1];
   }
   // Where the text goes to keep clear of the pictures: [cell, drop], the drop below the label's
-  // top. Its ink lies within one of the panel's rectangles and under none of the covers, with a
-  // pixel around it; it moves down only as far as it must.
+  // top. Its ink lies within one of the panel's rectangles and under none of the covers; it moves
+  // down only as far as it must.
   function inkRect(label, text, cell) {
     measure.font = fontAt(cell);
     const m = measure.measureText(text);
     const start = (label.width - m.width) / 2;
     // The line is a cell high: its baseline lies half the leading below the font's own ascent.
     const baseline = m.fontBoundingBoxAscent + (cell - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2;
-    const left = Math.floor(label.left + start - m.actualBoundingBoxLeft) - 1;
-    const top = Math.floor(label.top + baseline - m.actualBoundingBoxAscent) - 1;
-    const right = Math.ceil(label.left + start + m.actualBoundingBoxRight) + 1;
-    const bottom = Math.ceil(label.top + baseline + m.actualBoundingBoxDescent) + 1;
+    // Two pixels around the ink: the browser rounds the line's metrics its own way.
+    const left = Math.floor(label.left + start - m.actualBoundingBoxLeft) - 2;
+    const top = Math.floor(label.top + baseline - m.actualBoundingBoxAscent) - 2;
+    const right = Math.ceil(label.left + start + m.actualBoundingBoxRight) + 2;
+    const bottom = Math.ceil(label.top + baseline + m.actualBoundingBoxDescent) + 2;
     return [left, top, right - left, bottom - top];
   }
   function overlap(a, b) { return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3]; }
