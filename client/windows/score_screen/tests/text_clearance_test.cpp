@@ -153,21 +153,28 @@ score_test::Ink ScoreInk(win::ScoreWindow& window, const std::string& reply) {
   return score_test::InkBetween(with, without, RECT{0, 0, with.width, with.height});
 }
 
-// The built-in logo dragged down onto the lone score: its text moves down or shrinks to keep
+// The built-in logo dragged onto the lone score: its text moves down or shrinks to keep
 // clear of the logo where it now lies, and goes back when the logo does.
 TEST(ScoreWindowLogoDragTest, TheTextIsLaidOutAgainAroundTheDraggedLogo) {
   wine_test::TempFolder folder;
+  // An empty program folder, in the system's code page as the program hands it over.
   const std::wstring path = folder.path().wstring() + L"\\";
-  std::string program_folder(path.begin(), path.end());  // an ASCII temporary folder
+  std::string program_folder(
+      std::size_t(WideCharToMultiByte(CP_ACP, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr)),
+      '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.data(), int(path.size()), program_folder.data(), int(program_folder.size()),
+                      nullptr, nullptr);
   win::ScoreWindow window(GetModuleHandleW(nullptr), program_folder, nullptr);
   const std::string reply = bytes::ResultReply('1', "-1,1234567890.123456789");
   const score_test::Ink before = ScoreInk(window, reply);
   ASSERT_GT(before.count, 200);
 
-  // The logo's middle dragged to the middle of the score's ink.
+  // The logo (centred, half the screen wide, 515 x 193 in proportion) dragged until its top edge,
+  // where its name plate lies, runs through the middle of the score's ink.
   HWND handle = window.Handle();
   const int width = window.Shown().ScreenWidth(), height = window.Shown().ScreenHeight();
-  const int down = (before.bounds.top + before.bounds.bottom) / 2 - height / 2;
+  const int logo_top = height / 2 - width / 2 * 193 / 515 / 2;
+  const int down = (before.bounds.top + before.bounds.bottom) / 2 - logo_top;
   const auto at = [](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
   const auto drag = [&](int from_y, int to_y) {
     SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, at(width / 2, from_y));
