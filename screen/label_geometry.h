@@ -4,6 +4,9 @@
 
 #include <compare>
 #include <functional>
+#include <vector>
+
+#include "logo_geometry.h"
 
 namespace screen {
 
@@ -59,5 +62,34 @@ struct TextStretch {
 };
 TextStretch WholeTextStretch(const LabelSpan& span);
 TextStretch ShrunkTextStretch(const LabelSpan& span);
+
+// What the pictures under and over a label ask of its text, in screen pixels: its ink lies within
+// one of the panel's rectangles (none: anywhere) and reaches under none of the covers.
+struct Clearance {
+  std::vector<Rect> panel;
+  std::vector<Rect> covers;
+};
+
+// A label's text laid out at a font height: the width of its advances (what the label centres)
+// and its ink, relative to the label's top left corner.
+struct TextExtent {
+  int width = 0;
+  Rect ink;
+};
+using TextExtentAt = std::function<TextExtent(int font_height)>;
+
+// Where a label paints its text: at a font height, `drop` pixels below the label's top.
+struct PlacedText {
+  int font_height = 0;
+  int drop = 0;
+  friend bool operator==(const PlacedText&, const PlacedText&) = default;
+};
+
+// FittedFontHeight with the pictures' clearance as well: text that shows whole and clear at
+// `font_height` keeps it; otherwise it gets the largest height at which it lies within the
+// shrunk stretch and clear. Either way it moves down from its label's top as little as it can
+// (never up, where the label above it lies). `label_top` is the label's top on the screen.
+PlacedText PlaceText(int font_height, const LabelSpan& span, int label_top, const Clearance& clearance,
+                     const TextExtentAt& extent_at);
 
 }  // namespace screen

@@ -79,10 +79,28 @@ QFont ScoreFont(int font_height) {
 }
 
 QFont FittedScoreFont(const QString& caption, int font_height, const QRect& label, int screen_width) {
-  if (caption.isEmpty()) return ScoreFont(font_height);
-  const auto width_at = [&](int height) { return LaidOut(caption, ScoreFont(height), label.size()).width(); };
-  return ScoreFont(
-      FittedFontHeight(font_height, LabelSpan{label.x(), label.width(), screen_width}, width_at));
+  return ScoreFont(PlaceCaption(caption, font_height, label, screen_width, Clearance{}).font_height);
+}
+
+PlacedText PlaceCaption(const QString& caption, int font_height, const QRect& label, int screen_width,
+                        const Clearance& clearance) {
+  if (caption.isEmpty()) return {font_height, 0};
+  const bool one_line = !caption.contains(QLatin1Char('\n')) && !caption.contains(QLatin1Char('\r')) &&
+                        !caption.contains(QChar::LineSeparator) && !caption.contains(QLatin1Char('\t'));
+  const auto extent_at = [&](int height) {
+    const QFont font = ScoreFont(height);
+    const QRect laid = LaidOut(caption, font, label.size());
+    TextExtent extent{laid.width(), Rect{laid.x(), laid.y(), laid.width(), laid.height()}};
+    if (one_line) {
+      // The glyphs' own ink, from the baseline of a line at the label's top.
+      const QFontMetrics metrics(font);
+      const QRect ink = metrics.tightBoundingRect(caption);
+      extent.ink = Rect{laid.x() + ink.x(), metrics.ascent() + ink.y(), ink.width(), ink.height()};
+    }
+    return extent;
+  };
+  return PlaceText(font_height, LabelSpan{label.x(), label.width(), screen_width}, label.y(), clearance,
+                   extent_at);
 }
 
 QRect TextArea(const QString& caption, const QFont& font, const QSize& label_size) {

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include "label_geometry.h"
+
 namespace screen {
 
 // How the labels lay out their text: centred, at the top, tabs expanded, "&" drawn as it stands.
@@ -19,6 +21,12 @@ QFont ScoreFont(int font_height);
 // `label` (window coordinates) in a window as wide as the screen: the designed one when the text
 // shows whole, otherwise the largest that keeps it on the screen with a margin.
 QFont FittedScoreFont(const QString& caption, int font_height, const QRect& label, int screen_width);
+
+// Where `caption` is painted by a label designed with `font_height` that lies at `label` on a
+// screen `screen_width` wide: at the designed height where it shows whole and keeps `clearance`,
+// otherwise smaller, and dropped below the label's top as far as it must to keep clear.
+PlacedText PlaceCaption(const QString& caption, int font_height, const QRect& label, int screen_width,
+                        const Clearance& clearance);
 
 // The part of a label of `label_size` that `caption` painted in `font` covers, with room for ink
 // beyond the glyphs' advances; empty for an empty caption.

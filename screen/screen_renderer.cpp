@@ -15,7 +15,7 @@ ScreenPictures BuiltInPictures(QSize screen_size) {
   return ScreenPictures{pictures::LoadJpeg(pictures::kUnitScorePicture, screen_size),
                         pictures::LoadJpeg(pictures::kScorePicture, screen_size),
                         pictures::LoadJpeg(pictures::kSplashPicture, screen_size),
-                        pictures::LoadGifFirstFrame(pictures::kLogoPicture)};
+                        pictures::LoadGifFirstFrame(pictures::kLogoPicture), true, true};
 }
 
 bool ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures,
@@ -34,10 +34,15 @@ bool ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& 
     }
   };
   const auto jpeg = [&](const QString& path) { return pictures::LoadJpeg(path, screen_size); };
-  if (replace(pictures.unit_and_score, kScorePictureFile, jpeg)) pictures.score_alone = pictures.unit_and_score;
+  if (replace(pictures.unit_and_score, kScorePictureFile, jpeg)) {
+    pictures.score_alone = pictures.unit_and_score;
+    pictures.built_in_score_pictures = false;
+  }
   replace(pictures.splash, kSplashPictureFile, jpeg);
-  return replace(pictures.logo, kLogoPngFile, pictures::LoadLogo) ||
-         replace(pictures.logo, kLogoGifFile, pictures::LoadLogo);
+  const bool own_logo = replace(pictures.logo, kLogoPngFile, pictures::LoadLogo) ||
+                        replace(pictures.logo, kLogoGifFile, pictures::LoadLogo);
+  if (own_logo) pictures.built_in_logo = false;
+  return own_logo;
 }
 
 ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures) {

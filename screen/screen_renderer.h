@@ -24,6 +24,10 @@ struct ScreenPictures {
   QImage score_alone;
   QImage splash;
   QImage logo;
+  // Whether the score pictures and the logo are the built-in ones, whose panel and marks the
+  // labels' text keeps clear of.
+  bool built_in_score_pictures = false;
+  bool built_in_logo = false;
 };
 
 // The built-in pictures, JPEGs decoded at the smallest scale that still covers `screen_size`,

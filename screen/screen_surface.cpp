@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "built_in_marks.h"
 #include "gbk_text.h"
+#include "score_type.h"
 #include "logo_geometry.h"
 
 namespace screen {
@@ -48,15 +50,39 @@ ScreenSurface::LaidLabel ScreenSurface::Lay(ScoreLabel label) const {
   const LabelState& state = state_.Label(label);
   LaidLabel laid;
   laid.text = platform::FromGbk(state.caption);
-  laid.font = CaptionFont(state, state_.ScreenWidth());
+  const QRect logo = LogoPlace();
+  // The unit name and its score lie over the same picture as the score alone, each within its
+  // panel; a logo placed nowhere covers nothing.
+  const bool logo_shown = pictures_.built_in_logo && !logo.isEmpty();
+  const Clearance clearance = BuiltInClearance(
+      state_.ScreenWidth(), state_.ScreenHeight(), pictures_.built_in_score_pictures,
+      logo_shown ? std::optional<Rect>(Rect{logo.x(), logo.y(), logo.width(), logo.height()}) : std::nullopt);
+  const PlacedText placed =
+      PlaceCaption(laid.text, state.box.font_height, LabelRect(state), state_.ScreenWidth(), clearance);
+  laid.font = ScoreFont(placed.font_height);
+  laid.drop = placed.drop;
   laid.laid = laid.glyphs.Lay(laid.text, laid.font, ColourOf(label), state.box.width);
   return laid;
+}
+
+QRect ScreenSurface::PaintedRect(ScoreLabel label) const {
+  return LabelRect(state_.Label(label)).translated(0, labels_[Index(label)].drop);
+}
+
+QRegion ScreenSurface::Relay() {
+  QRegion changed;
+  for (ScoreLabel label : kScoreLabels) {
+    changed |= TextArea(label);
+    labels_[Index(label)] = Lay(label);
+    changed |= TextArea(label);
+  }
+  return changed;
 }
 
 QRegion ScreenSurface::TextArea(ScoreLabel label) const {
   const LaidLabel& laid = labels_[Index(label)];
   if (laid.text.isEmpty()) return QRegion();
-  const QRect bounds = LabelRect(state_.Label(label));
+  const QRect bounds = PaintedRect(label);
   if (!laid.laid) return QRegion(bounds);
   return laid.glyphs.Area().translated(bounds.topLeft()) & bounds;
 }
@@ -78,9 +104,9 @@ QRegion ScreenSurface::Show(const ScreenState& next) {
     LaidLabel& laid = labels_[Index(label)];
     const LaidLabel old = std::move(laid);
     laid = Lay(label);
-    const QRect bounds = LabelRect(next.Label(label));
+    const QRect bounds = PaintedRect(label);
     // The same place: only the glyphs that differ; otherwise wherever either text lies.
-    if (old.laid && laid.laid && !resized && LabelRect(before.Label(label)) == bounds)
+    if (old.laid && laid.laid && !resized && LabelRect(before.Label(label)).translated(0, old.drop) == bounds)
       changed |= laid.glyphs.ChangedFrom(old.glyphs).translated(bounds.topLeft()) & bounds;
     else
       changed |= old_areas[Index(label)] | TextArea(label);
@@ -94,24 +120,20 @@ QRegion ScreenSurface::SetPictures(const ScreenPictures& pictures) {
   pictures_ = pictures;
   backgrounds_ = {};
   logo_ = QPixmap();
-  return QRegion(ScreenRect()) | old_logo | LogoPlace();
+  return Relay() | QRegion(ScreenRect()) | old_logo | LogoPlace();
 }
 
 QRegion ScreenSurface::SetColours(const LabelColours& colours) {
   colours_ = colours;
-  QRegion changed;
-  for (ScoreLabel label : kScoreLabels) {
-    changed |= TextArea(label);
-    labels_[Index(label)] = Lay(label);
-    changed |= TextArea(label);
-  }
-  return changed;
+  return Relay();
 }
 
 QRegion ScreenSurface::PlaceLogo(const QRect& place) {
   const QRect old = LogoPlace();
   logo_place_ = place;
-  return QRegion(old) | place;
+  // The text keeps clear of the built-in logo's marks wherever it lies.
+  const QRegion text = pictures_.built_in_logo ? Relay() : QRegion();
+  return QRegion(old) | place | text;
 }
 
 void ScreenSurface::Paint(QPainter& painter, const QRegion& exposed) const {
@@ -143,7 +165,7 @@ void ScreenSurface::PaintBackground(QPainter& painter, Background image, const Q
 void ScreenSurface::PaintLabel(QPainter& painter, ScoreLabel label, const QRegion& exposed) const {
   const LaidLabel& laid = labels_[Index(label)];
   if (laid.text.isEmpty()) return;
-  const QRect bounds = LabelRect(state_.Label(label));
+  const QRect bounds = PaintedRect(label);
   // A label paints inside its own bounds only.
   const QRegion area = exposed & bounds;
   if (area.isEmpty()) return;

@@ -47,11 +47,16 @@ class ScreenSurface {
     QFont font;
     GlyphText glyphs;
     bool laid = false;  // otherwise QPainter draws the text
+    int drop = 0;       // how far below the label's top the text is painted, to keep clear
   };
   static std::size_t Index(ScoreLabel label) { return static_cast<std::size_t>(label); }
   QRect ScreenRect() const { return QRect(0, 0, state_.ScreenWidth(), state_.ScreenHeight()); }
   QColor ColourOf(ScoreLabel label) const;
   LaidLabel Lay(ScoreLabel label) const;
+  // Where a label paints: its bounds, lowered by its text's drop.
+  QRect PaintedRect(ScoreLabel label) const;
+  // The labels laid out anew (the pictures or the logo's place changed), and the area that changed.
+  QRegion Relay();
   // Where a label's text lies on the screen, within the label's bounds.
   QRegion TextArea(ScoreLabel label) const;
   void PaintBackground(QPainter& painter, Background image, const QRegion& exposed) const;

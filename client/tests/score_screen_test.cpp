@@ -1,6 +1,6 @@
 // What a hall sees with nothing configured: the real client program on private X displays of three
 // sizes, a scripted server on 127.0.0.1:6688, and figures measured from screenshots: how well the
-// default type reads on the built-in pictures, how much of the score the centred logo hides,
+// default type reads on the built-in pictures, that the score keeps clear of the centred logo,
 // whether long texts show whole, and the logo file beside the program.
 #include <QColor>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "child_process.h"
 #include "gbk_text.h"
@@ -78,12 +79,31 @@ Glyphs GlyphsOf(const QImage& with_text, const QImage& without, const QRect& are
   return g;
 }
 
-// The share of `glyphs` that differs between two screens: what the logo hides in one of them.
-double ShareChanged(const Glyphs& glyphs, const QImage& a, const QImage& b) {
-  std::size_t changed = 0;
-  for (const QPoint& p : glyphs.pixels) changed += Differs(a.pixel(p), b.pixel(p));
-  return glyphs.pixels.empty() ? 1.0
-                               : static_cast<double>(changed) / static_cast<double>(glyphs.pixels.size());
+// The logo's opaque parts where it starts (centred, half the screen wide, 515 x 193 in proportion),
+// found as the pixels it changes on a blank screen and boxed by where they lie on it: the plate in
+// the middle of its top edge, a mark in each corner. Text that ran under a part would show through
+// its smoothed edges and beside its strokes, inside the part's box.
+std::vector<QRect> LogoParts(const QImage& with_logo, const QImage& without) {
+  const int w = with_logo.width() / 2;
+  const int h = w * 193 / 515;
+  const int left = with_logo.width() / 2 - w / 2, top = with_logo.height() / 2 - h / 2;
+  std::vector<QRect> parts(6);
+  for (int y = top; y < top + h; ++y)
+    for (int x = left; x < left + w; ++x)
+      if (Differs(with_logo.pixel(x, y), without.pixel(x, y))) {
+        const int column = (x - left) * 4 < w ? 0 : (x - left) * 4 < 3 * w ? 1 : 2;
+        const int row = (y - top) * 2 < h ? 0 : 1;
+        parts[static_cast<std::size_t>(row * 3 + column)] |= QRect(x, y, 1, 1);
+      }
+  return parts;
+}
+
+// How many of `glyphs` lie within the logo's parts.
+int UnderLogo(const Glyphs& glyphs, const std::vector<QRect>& parts) {
+  int under = 0;
+  for (const QPoint& p : glyphs.pixels)
+    for (const QRect& part : parts) under += part.contains(p) ? 1 : 0;
+  return under;
 }
 
 struct ScreenSize {
@@ -94,7 +114,8 @@ void PrintTo(const ScreenSize& s, std::ostream* os) {
   *os << s.width << "x" << s.height;
 }
 
-// Rows of the labels as the client lays them out (design height 453).
+// Rows of the labels as the client lays them out (design height 453). The scores may lie lower, to
+// keep clear of the logo: FromTop runs from a label's top to the screen's bottom.
 QRect UnitRows(ScreenSize s) {
   return QRect(0, s.height * 32 / 453, s.width, s.height * 72 / 453);
 }
@@ -103,6 +124,9 @@ QRect ScoreRows(ScreenSize s) {
 }
 QRect ScoreAloneRows(ScreenSize s) {
   return QRect(0, s.height * 96 / 453, s.width, s.height * 297 / 453);
+}
+QRect FromTop(const QRect& rows, ScreenSize s) {
+  return QRect(0, rows.top(), s.width, s.height - rows.top());
 }
 
 // The background's hue, read in the bottom left corner: the logo starts in the middle and is
@@ -204,23 +228,27 @@ TEST_P(ScoreScreenTest, DefaultTypeReadsAndTheLogoLeavesTheScoreVisible) {
   EXPECT_GE(Contrast(Qt::black, unit_glyphs.beneath), 4.5);
   std::cout << "  " << s.width << "x" << s.height << " unit name: contrast "
             << Contrast(Qt::black, unit_glyphs.beneath) << " : 1\n";
-  // The logo starts below the unit name; it lies over the scores.
+  // The logo starts below the unit name, where the scores would lie: they keep clear of it.
   const struct {
     const char* label;
     const Glyphs& glyphs;
-    const QImage& with_logo;
-    const QImage& without_logo;
-  } scores[] = {{"score", score_glyphs, unit_written, unit_written_free},
-                {"score alone", alone_glyphs, alone_written, alone_written_free}};
+    Glyphs with_logo;
+    std::vector<QRect> logo;
+  } scores[] = {{"score", score_glyphs, GlyphsOf(unit_written, unit_blank, FromTop(ScoreRows(s), s)),
+                 LogoParts(unit_blank, unit_blank_free)},
+                {"score alone", alone_glyphs, GlyphsOf(alone_written, alone_blank, FromTop(ScoreAloneRows(s), s)),
+                 LogoParts(alone_blank, alone_blank_free)}};
   for (const auto& view : scores) {
     SCOPED_TRACE(view.label);
     ASSERT_GT(view.glyphs.pixels.size(), 500u);
+    ASSERT_GT(view.with_logo.pixels.size(), 500u);
+    ASSERT_FALSE(view.logo[1].isEmpty()) << "no plate found";
     const double contrast = Contrast(Qt::black, view.glyphs.beneath);
-    const double hidden = ShareChanged(view.glyphs, view.with_logo, view.without_logo);
+    const int under = UnderLogo(view.with_logo, view.logo);
     std::cout << "  " << s.width << "x" << s.height << " " << view.label << ": contrast " << contrast
-              << " : 1, the logo hides " << hidden * 100 << " % of it\n";
+              << " : 1, " << under << " of its pixels under the logo\n";
     EXPECT_GE(contrast, 4.5);
-    EXPECT_LE(hidden, 0.05);
+    EXPECT_EQ(under, 0);
   }
 }
 

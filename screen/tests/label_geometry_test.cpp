@@ -91,5 +91,41 @@ TEST(FittedFontHeightTest, FittedTextIsTheLargestThatKeepsTheMargins) {
   }
 }
 
+// Text of `characters` glyphs half as wide as high, its ink the middle half of its height.
+TextExtentAt HalfWideGlyphs(int characters, int label_width) {
+  return [=](int height) {
+    const int width = characters * height / 2;
+    return TextExtent{width, Rect{(label_width - width) / 2, height / 4, width, height / 2}};
+  };
+}
+
+TEST(PlaceTextTest, TextKeepsClearShrinkingAndDroppingAsLittleAsItMust) {
+  // A label 1000 wide on a screen as wide, its top at 100; at 200 its ink spans rows 149 to 250
+  // with the pixel around it.
+  const LabelSpan span{0, 1000, 1000};
+  const Rect plate{450, 160, 100, 20};
+  const std::vector<Rect> marks{{0, 150, 100, 100}, {900, 150, 100, 100}};
+  struct Case {
+    const char* name;
+    int characters;
+    Clearance clearance;
+    PlacedText placed;
+  } const cases[] = {
+      {"nothing to keep clear of", 4, {}, {200, 0}},
+      {"a cover above the ink", 4, {{}, {Rect{0, 100, 1000, 40}}}, {200, 0}},
+      {"a cover across the ink: dropped below it", 4, {{}, {plate}}, {200, 31}},
+      // Dropped below the plate, the ink must end by row 270: 177 is the largest that does.
+      {"no room below the cover: shrunk as well", 4, {{Rect{0, 0, 1000, 270}}, {plate}}, {177, 37}},
+      {"narrow text between the marks", 4, {{}, marks}, {200, 0}},
+      {"wide text below the marks", 10, {{}, marks}, {200, 101}},
+      {"within the second rectangle of the panel", 4, {{Rect{400, 0, 200, 1000}, Rect{0, 200, 1000, 800}}, {}},
+       {200, 51}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaceText(200, span, 100, c.clearance, HalfWideGlyphs(c.characters, span.width)), c.placed);
+  }
+}
+
 }  // namespace
 }  // namespace screen

@@ -51,6 +51,39 @@ int FittedFontHeight(HDC dc, std::wstring_view text, int font_height, const RECT
       font_height, screen::LabelSpan{label.left, label.right - label.left, screen_width}, width_at);
 }
 
+screen::PlacedText PlaceCaption(HDC dc, std::wstring_view text, int font_height, const RECT& label,
+                                int screen_width, const screen::Clearance& clearance) {
+  if (text.empty()) return {font_height, 0};
+  const bool one_line = text.find_first_of(L"\r\n\t") == std::wstring_view::npos;
+  const auto extent_at = [&](int height) {
+    const SIZE size = LaidOut(dc, text, height);
+    const int left = ((label.right - label.left) - size.cx) / 2;
+    screen::TextExtent extent{static_cast<int>(size.cx), screen::Rect{left, 0, size.cx, size.cy}};
+    if (!one_line) return extent;
+    // The glyphs' own rows, from the baseline of a line at the label's top; across, the advances
+    // with room for bold strokes.
+    FontInUse font(dc, height);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    int top = size.cy, bottom = 0;
+    for (const wchar_t c : text) {
+      GLYPHMETRICS glyph{};
+      if (c == L' ' || GetGlyphOutlineW(dc, c, GGO_METRICS, &glyph, 0, nullptr, &identity) == GDI_ERROR) continue;
+      const int glyph_top = metrics.tmAscent - glyph.gmptGlyphOrigin.y;
+      top = std::min(top, glyph_top);
+      bottom = std::max(bottom, glyph_top + static_cast<int>(glyph.gmBlackBoxY));
+    }
+    if (bottom > top) {
+      const int overhang = std::max(2, std::abs(height) / 50);
+      extent.ink = screen::Rect{left - overhang, top, size.cx + 2 * overhang, bottom - top};
+    }
+    return extent;
+  };
+  return screen::PlaceText(font_height, screen::LabelSpan{label.left, label.right - label.left, screen_width},
+                           label.top, clearance, extent_at);
+}
+
 RECT TextArea(HDC dc, std::wstring_view text, int font_height, const RECT& label) {
   if (text.empty()) return {0, 0, 0, 0};
   const SIZE size = LaidOut(dc, text, font_height);

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "label_geometry.h"
+
 namespace win {
 
 // How the labels lay out their text: centred, at the top, tabs expanded, "&" drawn as it stands;
@@ -20,6 +22,12 @@ HFONT CreateScoreFont(int font_height);
 // coordinates) in a window `screen_width` wide, paints `text`: the designed one when the text
 // shows whole, else the largest that keeps it on the screen with a margin. `dc` measures.
 int FittedFontHeight(HDC dc, std::wstring_view text, int font_height, const RECT& label, int screen_width);
+
+// Where `text` is painted by a label designed with `font_height` lying at `label` on a screen
+// `screen_width` wide: at the designed height where it shows whole and keeps `clearance`,
+// otherwise smaller, and dropped below the label's top as far as it must to keep clear.
+screen::PlacedText PlaceCaption(HDC dc, std::wstring_view text, int font_height, const RECT& label,
+                                int screen_width, const screen::Clearance& clearance);
 
 // The part of `label` that `text` painted at `font_height` covers, with room for ink beyond the
 // glyphs' advances; empty for an empty text.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "built_in_marks.h"
 #include "logo_geometry.h"
 #include "score_type_gdi.h"
 
@@ -65,6 +66,12 @@ DibPicture DrawScreen(const screen::ScreenState& state, ScreenLayers& pictures, 
   for (const auto image :
        {screen::Background::kUnitAndScore, screen::Background::kSplash, screen::Background::kScoreAlone})
     screen.backgrounds_visible[static_cast<std::size_t>(image)] = state.BackgroundVisible(image);
+  const pictures::BgraImage& logo = pictures.Logo();
+  const bool has_logo = logo.width > 0 && logo.height > 0;
+  const screen::Rect place = has_logo ? screen::CentredLogo(width, height, logo.width, logo.height) : screen::Rect{};
+  const screen::Clearance clearance = screen::BuiltInClearance(
+      width, height, pictures.BuiltInScorePictures(),
+      has_logo && pictures.BuiltInLogo() ? std::optional<screen::Rect>(place) : std::nullopt);
   std::array<std::wstring, 3> texts;
   for (const ScoreLabel which : {ScoreLabel::kUnitName, ScoreLabel::kScore, ScoreLabel::kScoreAlone}) {
     const auto i = static_cast<std::size_t>(which);
@@ -73,12 +80,13 @@ DibPicture DrawScreen(const screen::ScreenState& state, ScreenLayers& pictures, 
     PaintedLabel& painted = screen.labels[i];
     painted.rect = RectOf(label);
     painted.text = texts[i];
-    painted.font_height =
-        FittedFontHeight(canvas.Get(), texts[i], label.box.font_height, painted.rect, width);
+    const screen::PlacedText placed =
+        PlaceCaption(canvas.Get(), texts[i], label.box.font_height, painted.rect, width, clearance);
+    painted.font_height = placed.font_height;
+    OffsetRect(&painted.rect, 0, placed.drop);
     painted.colour = ColourOf(colours, which);
   }
-  if (const pictures::BgraImage& logo = pictures.Logo(); logo.width > 0 && logo.height > 0) {
-    const screen::Rect place = screen::CentredLogo(width, height, logo.width, logo.height);
+  if (has_logo) {
     screen.logo = {place.left, place.top, place.left + place.width, place.top + place.height};
   }
   const RECT all{0, 0, width, height};

@@ -154,6 +154,7 @@ void LoadBuiltInPictures(ScreenLayers& layers, int screen_width, int screen_heig
   layers.SetBackground(Background::kScoreAlone, built_in(pictures::BuiltInPicture::kScore));
   layers.SetBackground(Background::kSplash, built_in(pictures::BuiltInPicture::kSplash));
   layers.SetLogo(pictures::LoadLogo(pictures::BuiltInPicture::kLogo));
+  layers.SetBuiltIn(true, true);
 }
 
 bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height,
@@ -177,7 +178,7 @@ bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int scre
     return pictures::ToBgra(pictures::LoadJpegFile(path, screen_width, screen_height));
   };
   const auto beside = [&](const char* name) { return folder + FromUtf8(name); };
-  replace(beside(screen::kScorePictureFile), [&](const std::wstring& path) {
+  const bool own_score = replace(beside(screen::kScorePictureFile), [&](const std::wstring& path) {
     pictures::BgraImage picture = jpeg(path);
     layers.SetBackground(Background::kUnitAndScore, picture);
     layers.SetBackground(Background::kScoreAlone, std::move(picture));
@@ -185,7 +186,9 @@ bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int scre
   replace(beside(screen::kSplashPictureFile),
           [&](const std::wstring& path) { layers.SetBackground(Background::kSplash, jpeg(path)); });
   const auto logo = [&](const std::wstring& path) { layers.SetLogo(pictures::LoadLogoFile(path)); };
-  return replace(beside(screen::kLogoPngFile), logo) || replace(beside(screen::kLogoGifFile), logo);
+  const bool own_logo = replace(beside(screen::kLogoPngFile), logo) || replace(beside(screen::kLogoGifFile), logo);
+  layers.SetBuiltIn(layers.BuiltInScorePictures() && !own_score, layers.BuiltInLogo() && !own_logo);
+  return own_logo;
 }
 
 }  // namespace win

@@ -44,6 +44,14 @@ class ScreenLayers {
   void SetBackground(screen::Background which, pictures::BgraImage picture);
   void SetLogo(pictures::BgraImage picture);
   const pictures::BgraImage& Logo() const { return logo_.picture; }
+  // Whether the score pictures and the logo are the built-in ones, whose panel and marks the
+  // labels' text keeps clear of.
+  bool BuiltInScorePictures() const { return built_in_score_pictures_; }
+  bool BuiltInLogo() const { return built_in_logo_; }
+  void SetBuiltIn(bool score_pictures, bool logo) {
+    built_in_score_pictures_ = score_pictures;
+    built_in_logo_ = logo;
+  }
 
   // Paints `area` of `screen` into `canvas` (a memory DC holding the screen's picture), from the
   // top-most background that shows up; `area` is where the painting is clipped to.
@@ -60,6 +68,8 @@ class ScreenLayers {
   std::array<Picture, 3> backgrounds_;
   Picture logo_;
   HDC source_;  // pictures are copied from it
+  bool built_in_score_pictures_ = false;
+  bool built_in_logo_ = false;
 };
 
 // The built-in pictures, the JPEGs decoded no larger than a screen width x height needs.

@@ -1,5 +1,6 @@
 #include "server/web/page_layout.h"
 
+#include "built_in_marks.h"
 #include "label_geometry.h"
 #include "logo_geometry.h"
 #include "screen_state.h"
@@ -22,18 +23,34 @@ std::string LabelJson(const char* name, screen::ScoreLabel label, const screen::
          Pair("shrunk", shrunk.low, shrunk.high) + "}";
 }
 
+std::string RectsJson(const char* name, const std::vector<screen::Rect>& rects) {
+  std::string json = std::string("\"") + name + "\":[";
+  for (const screen::Rect& rect : rects) {
+    if (json.back() != '[') json += ",";
+    json += "[" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.width) +
+            "," + std::to_string(rect.height) + "]";
+  }
+  return json + "]";
+}
+
+std::string ClearJson(const screen::Clearance& clear) {
+  return "\"clear\":{" + RectsJson("panel", clear.panel) + "," + RectsJson("covers", clear.covers) + "}";
+}
+
 }  // namespace
 
-std::string LayoutJson(int width, int height) {
+std::string LayoutJson(int width, int height, bool built_in_score_pictures, bool built_in_logo) {
   const screen::UnitAndScoreBoxes pair = screen::UnitAndScoreGeometry(width, height);
   const screen::LabelBox alone = screen::ScoreAloneGeometry(width, height);
   const screen::Rect logo = screen::CentredLogo(width, height);
+  const screen::Clearance clear = screen::BuiltInClearance(
+      width, height, built_in_score_pictures, built_in_logo ? std::optional<screen::Rect>(logo) : std::nullopt);
   return "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + "," +
          LabelJson("unit", screen::ScoreLabel::kUnitName, pair.unit, width) + "," +
          LabelJson("score", screen::ScoreLabel::kScore, pair.score, width) + "," +
          LabelJson("alone", screen::ScoreLabel::kScoreAlone, alone, width) + ",\"logo\":{\"left\":" +
          std::to_string(logo.left) + ",\"top\":" + std::to_string(logo.top) + ",\"width\":" +
-         std::to_string(logo.width) + ",\"height\":" + std::to_string(logo.height) + "}}";
+         std::to_string(logo.width) + ",\"height\":" + std::to_string(logo.height) + "}," + ClearJson(clear) + "}";
 }
 
 }  // namespace web

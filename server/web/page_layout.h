@@ -11,7 +11,10 @@ inline constexpr int kMaxPageSide = 16384;
 
 // `width` and `height` in pixels, 1 to kMaxPageSide. Labels: left, top, width, height, the font's
 // cell height in pixels, and the stretches [low, high] where the centred text keeps its height
-// ("whole") or must lie once shrunk ("shrunk").
-std::string LayoutJson(int width, int height);
+// ("whole") or must lie once shrunk ("shrunk"). "clear": the rectangles [left, top, width,
+// height] that the labels' ink lies within one of ("panel", none: anywhere) and under none of
+// ("covers"): the built-in score pictures' panel and the built-in logo's marks, when the page
+// shows those pictures.
+std::string LayoutJson(int width, int height, bool built_in_score_pictures = true, bool built_in_logo = true);
 
 }  // namespace web

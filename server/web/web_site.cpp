@@ -57,13 +57,17 @@ WebSite::WebSite(const std::filesystem::path& pictures_folder) {
   if (auto score = ReadFile(pictures_folder / std::filesystem::path(u8"分值.jpg"))) {
     files_["/pictures/unit-and-score.jpg"].bytes = *score;
     files_["/pictures/score-alone.jpg"].bytes = std::move(*score);
+    built_in_score_pictures_ = false;
   }
   if (auto splash = ReadFile(pictures_folder / std::filesystem::path(u8"竞赛.jpg")))
     files_["/pictures/splash.jpg"].bytes = std::move(*splash);
-  if (auto png = ReadFile(pictures_folder / std::filesystem::path(u8"标志.png")))
+  if (auto png = ReadFile(pictures_folder / std::filesystem::path(u8"标志.png"))) {
     files_["/pictures/logo"] = {"image/png", std::move(*png)};
-  else if (auto gif = ReadFile(pictures_folder / std::filesystem::path(u8"标志.gif")))
+    built_in_logo_ = false;
+  } else if (auto gif = ReadFile(pictures_folder / std::filesystem::path(u8"标志.gif"))) {
     files_["/pictures/logo"] = {"image/gif", std::move(*gif)};
+    built_in_logo_ = false;
+  }
 }
 
 WebReply WebSite::Answer(std::string_view method, std::string_view target, const SeatFeed& feed) const {
@@ -79,7 +83,7 @@ WebReply WebSite::Answer(std::string_view method, std::string_view target, const
     const auto height = QueryNumber(query, "h");
     if (!width || !height || *width < 1 || *height < 1 || *width > kMaxPageSide || *height > kMaxPageSide)
       return Plain(400, "w 和 h：页面的宽和高（像素），1 到 " + std::to_string(kMaxPageSide), true);
-    return {200, "application/json; charset=utf-8", LayoutJson(*width, *height) + "\n"};
+    return {200, "application/json; charset=utf-8", LayoutJson(*width, *height, built_in_score_pictures_, built_in_logo_) + "\n"};
   }
   std::string_view file = path;
   if (path == "/board" || (path.size() == 9 && path.substr(0, 8) == "/screen/" && path[8] >= '1' &&

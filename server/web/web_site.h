@@ -35,6 +35,9 @@ class WebSite {
     std::string bytes;
   };
   std::map<std::string, File, std::less<>> files_;  // by path
+  // Whether the pages show the built-in score pictures and logo, whose panel and marks text keeps clear of.
+  bool built_in_score_pictures_ = true;
+  bool built_in_logo_ = true;
 };
 
 // Whole request texts that the server cannot parse get this.

@@ -13,7 +13,8 @@ const checker = process.env.SCOREBOARD_WEB_SCREEN_CHECK;
 const checkRuntime = h.tempFolder('web-check');
 // GBK bytes, written out: 中文 and 丂 (beyond GB2312), ＆ and & among them.
 const gbk = (...parts) => Buffer.concat(parts.map((p) => (typeof p === 'string' ? Buffer.from(p, 'latin1') : Buffer.from(p))));
-const RESULTS = gbk('Team One\tTeam A\t95\r\n', 'x\tR&D\t1&2\r\n');
+const LONG_SCORE = '1234567890.123456789';
+const RESULTS = gbk('Team One\tTeam A\t95\r\n', 'x\tR&D\t1&2\r\n', `y\tLong\t${LONG_SCORE}\r\n`);
 
 function step(name) { console.log('--- ' + name); }
 
@@ -41,7 +42,7 @@ async function main() {
   const display = await h.startXvfb();
   const program = h.prepareServer(folder, RESULTS);
   let server = await h.startServer(program, folder, display);
-  const screens = [new h.RawScreen('1'), new h.RawScreen('2')];
+  const screens = [new h.RawScreen('1'), new h.RawScreen('2'), new h.RawScreen('3')];
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'],
   });
@@ -64,6 +65,20 @@ async function main() {
       assert.equal(check('compare', String(width), String(height), 'Team A', '95', withText, withoutText), 0,
                    'the page draws seat 1 as the screen does');
       await shoot(page, path.join(folder, `page-${width}.png`), { logo: true });
+
+      step(`seat 3's long score at ${width}x${height}: moved clear of the logo as on the screen`);
+      // A page of its own, closed after: the browser keeps few connections to one server.
+      const longPage = await browser.newPage();
+      await longPage.setViewport({ width, height });
+      await longPage.goto(BASE + '/screen/3');
+      await h.waitFor('the long score on the page', async () => (await viewOf(longPage)) === 'unit-and-score');
+      const longWith = path.join(folder, `long-with-${width}.png`);
+      const longWithout = path.join(folder, `long-without-${width}.png`);
+      await shoot(longPage, longWith);
+      await shoot(longPage, longWithout, { texts: false });
+      await longPage.close();
+      assert.equal(check('compare', String(width), String(height), 'Long', LONG_SCORE, longWith, longWithout), 0,
+                   'the page places the long score as the screen does');
     }
 
     step('the overlay');
@@ -79,7 +94,8 @@ async function main() {
     await page.goto(BASE + '/board');
     await h.waitFor('every seat on the board', () => page.evaluate(() => {
       const views = [...document.querySelectorAll('.screen')].map((s) => s.dataset.view);
-      return views.length === 5 && views[0] === 'unit-and-score' && views[1] === 'unit-and-score';
+      return views.length === 5 && views[0] === 'unit-and-score' && views[1] === 'unit-and-score' &&
+        views[2] === 'unit-and-score';
     }));
     const seat2 = await page.evaluate(() => [...document.querySelectorAll('.screen')][1].querySelector('.label.score').textContent);
     assert.equal(seat2, '1&2');
@@ -88,7 +104,7 @@ async function main() {
     step('the feed against the raw screens');
     const seats = await h.feed();
     assert.equal(seats.length, 5);
-    assert.deepEqual(seats.map((s) => s.view), ['unit-and-score', 'unit-and-score', 'none', 'none', 'none']);
+    assert.deepEqual(seats.map((s) => s.view), ['unit-and-score', 'unit-and-score', 'unit-and-score', 'none', 'none']);
     await h.waitFor('both raw screens\' replies', () => screens.every((s) => s.reply && s.reply.code === 15));
     for (const [i, s] of screens.entries()) {
       const [unit, score] = new TextDecoder('gbk').decode(s.reply.text).split(',');

@@ -77,10 +77,12 @@ int Compare(int width, int height, const std::string& unit, const std::string& s
   screen::HandleReply(blank, Reply(alone ? "-1,\x01" : "\x01,\x01"));
   for (auto label : {screen::ScoreLabel::kUnitName, screen::ScoreLabel::kScore, screen::ScoreLabel::kScoreAlone})
     blank.SetCaption(label, "");
-  const screen::ScreenPictures pictures = screen::BuiltInPictures(QSize(width, height));
-  // The logo covers part of the texts in both; without it only the texts differ.
-  const QImage own_with = screen::DrawScreen(texts, pictures, {}, QRect());
-  const QImage own_without = screen::DrawScreen(blank, pictures, {}, QRect());
+  screen::ScreenPictures pictures = screen::BuiltInPictures(QSize(width, height));
+  // The logo covers part of the texts in both; drawn clear, only the texts differ, laid out
+  // around it all the same.
+  pictures.logo.fill(Qt::transparent);
+  const QImage own_with = screen::DrawScreen(texts, pictures, {});
+  const QImage own_without = screen::DrawScreen(blank, pictures, {});
   const QImage with = shot_with.convertToFormat(QImage::Format_RGB32);
   const QImage without = shot_without.convertToFormat(QImage::Format_RGB32);
   if (with.size() != QSize(width, height) || without.size() != with.size()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "built_in_marks.h"
 #include "dib_picture.h"
 #include "logo_geometry.h"
 #include "picture_files_win32.h"
@@ -29,10 +30,12 @@ using screen::ScoreLabel;
 
 constexpr wchar_t kClassName[] = L"ScoreboardScreen";
 
-// What a label's caption is drawn as: the text, and the font height that fits it on the screen.
+// What a label's caption is drawn as: the text, the font height that fits it on the screen, and
+// how far below the label's top it is painted to keep clear of the built-in pictures' marks.
 struct DrawnLabel {
   std::wstring text;
   int paint_height = 0;
+  int drop = 0;
 };
 
 RECT RectOf(const screen::LabelState& label) {
@@ -105,9 +108,22 @@ struct ScoreWindow::Impl {
   void InvalidateAll() {
     if (window) InvalidateRect(window, nullptr, FALSE);
   }
+  // Where a label paints: its bounds, lowered by its text's drop.
+  RECT PaintedRect(ScoreLabel which) {
+    RECT painted = RectOf(state.Label(which));
+    OffsetRect(&painted, 0, DrawnAt(which).drop);
+    return painted;
+  }
   RECT TextAreaOf(ScoreLabel which) {
     const DrawnLabel& label = DrawnAt(which);
-    return TextArea(canvas, label.text, label.paint_height, RectOf(state.Label(which)));
+    return TextArea(canvas, label.text, label.paint_height, PaintedRect(which));
+  }
+  // What the text keeps clear of: the built-in panel and the built-in logo's marks where it lies
+  // now; a hall's own pictures ask nothing.
+  screen::Clearance TextClearance() const {
+    const bool logo_shown = layers.BuiltInLogo() && logo.width > 0 && logo.height > 0;
+    return screen::BuiltInClearance(width, height, layers.BuiltInScorePictures(),
+                                    logo_shown ? std::optional<screen::Rect>(logo) : std::nullopt);
   }
   // Changes a label and repaints where its text was and where it is now.
   template <typename Change>
@@ -116,10 +132,14 @@ struct ScoreWindow::Impl {
     change();
     const screen::LabelState& label = state.Label(which);
     DrawnLabel& shown = DrawnAt(which);
-    shown.paint_height = FittedFontHeight(canvas, shown.text, label.box.font_height, RectOf(label), width);
+    const screen::PlacedText placed =
+        PlaceCaption(canvas, shown.text, label.box.font_height, RectOf(label), width, TextClearance());
+    shown.paint_height = placed.font_height;
+    shown.drop = placed.drop;
     Invalidate(TextAreaOf(which));
   }
-  void FitLabelsToWidth() {
+  // Lays every label out again: the screen, the pictures or the logo's place changed.
+  void RelayLabels() {
     for (const ScoreLabel which : screen::kScoreLabels) ChangeLabel(which, [] {});
   }
   void Show(const screen::ScreenState& next);
@@ -165,7 +185,7 @@ LRESULT ScoreWindow::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_SIZE:
       width = LOWORD(l);
       height = HIWORD(l);
-      FitLabelsToWidth();
+      RelayLabels();
       InvalidateAll();
       return 0;
     case WM_SHOWWINDOW:
@@ -219,6 +239,8 @@ void ScoreWindow::Impl::DragLogo(WPARAM buttons, POINT at) {
     logo.top = top;
     logo.left = left;
     Invalidate(LogoRect());
+    // The text keeps clear of the built-in logo's marks wherever it is dragged.
+    if (layers.BuiltInLogo()) RelayLabels();
   }
   drag_from = at;
 }
@@ -234,7 +256,7 @@ void ScoreWindow::Impl::SetScreenBounds() {
   if (client.right != width || client.bottom != height) {
     width = client.right;
     height = client.bottom;
-    FitLabelsToWidth();
+    RelayLabels();
     InvalidateAll();
   }
 }
@@ -252,6 +274,7 @@ void ScoreWindow::Impl::ReadPictureFiles(const std::string& program_folder) {
   } catch (const pictures::PictureError& e) {
     creation_error = e.what();
   }
+  RelayLabels();
   InvalidateAll();
 }
 
@@ -266,7 +289,7 @@ void ScoreWindow::Impl::Paint(HDC target, const RECT& area) {
     screen.backgrounds_visible[IndexOf(image)] = state.BackgroundVisible(image);
   for (const ScoreLabel which : screen::kScoreLabels) {
     const DrawnLabel& label = DrawnAt(which);
-    screen.labels[IndexOf(which)] = PaintedLabel{RectOf(state.Label(which)), label.text, label.paint_height,
+    screen.labels[IndexOf(which)] = PaintedLabel{PaintedRect(which), label.text, label.paint_height,
                                                  ToColorRef(colours[IndexOf(which)])};
   }
   screen.logo = LogoRect();

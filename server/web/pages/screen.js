@@ -35,16 +35,51 @@
     const centre2 = 2 * label.left + label.width;
     return centre2 - width >= 2 * stretch[0] && centre2 + width <= 2 * stretch[1];
   }
-  // The designed cell when the text shows whole, else the largest that keeps it on the screen.
-  function fittedCell(label, text) {
-    if (within(label, widthAt(text, label.cell), label.whole)) return label.cell;
+  // Where the text goes to keep clear of the pictures: [cell, drop], the drop below the label's
+  // top. Its ink lies within one of the panel's rectangles and under none of the covers; it moves
+  // down only as far as it must.
+  function inkRect(label, text, cell) {
+    measure.font = fontAt(cell);
+    const m = measure.measureText(text);
+    const start = (label.width - m.width) / 2;
+    // The line is a cell high: its baseline lies half the leading below the font's own ascent.
+    const baseline = m.fontBoundingBoxAscent + (cell - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2;
+    // Two pixels around the ink: the browser rounds the line's metrics its own way.
+    const left = Math.floor(label.left + start - m.actualBoundingBoxLeft) - 2;
+    const top = Math.floor(label.top + baseline - m.actualBoundingBoxAscent) - 2;
+    const right = Math.ceil(label.left + start + m.actualBoundingBoxRight) + 2;
+    const bottom = Math.ceil(label.top + baseline + m.actualBoundingBoxDescent) + 2;
+    return [left, top, right - left, bottom - top];
+  }
+  function overlap(a, b) { return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3]; }
+  function inside(a, b) { return a[0] >= b[0] && a[1] >= b[1] && a[0] + a[2] <= b[0] + b[2] && a[1] + a[3] <= b[1] + b[3]; }
+  function isClear(ink, clear) {
+    if (clear.panel.length && !clear.panel.some((part) => inside(ink, part))) return false;
+    return !clear.covers.some((cover) => overlap(ink, cover));
+  }
+  function leastDrop(ink, clear) {
+    if (ink[2] <= 2 || ink[3] <= 2) return 0;
+    const drops = [0, ...clear.panel.map((p) => p[1] - ink[1]), ...clear.covers.map((c) => c[1] + c[3] - ink[1])];
+    for (const drop of drops.filter((d) => d >= 0).sort((a, b) => a - b)) {
+      if (isClear([ink[0], ink[1] + drop, ink[2], ink[3]], clear)) return drop;
+    }
+    return -1;
+  }
+  function dropAt(label, text, cell, stretch, clear) {
+    if (!within(label, widthAt(text, cell), stretch)) return -1;
+    if (!clear || (!clear.panel.length && !clear.covers.length)) return 0;
+    return leastDrop(inkRect(label, text, cell), clear);
+  }
+  function placed(label, text, clear) {
+    const drop = dropAt(label, text, label.cell, label.whole, clear);
+    if (drop >= 0) return [label.cell, drop];
     let fitting = 1;
     let tooBig = Math.max(1, label.cell);
     while (tooBig - fitting > 1) {
       const mid = fitting + ((tooBig - fitting) >> 1);
-      if (within(label, widthAt(text, mid), label.shrunk)) fitting = mid; else tooBig = mid;
+      if (dropAt(label, text, mid, label.shrunk, clear) >= 0) fitting = mid; else tooBig = mid;
     }
-    return fitting;
+    return [fitting, Math.max(0, dropAt(label, text, fitting, label.shrunk, clear))];
   }
 
   function element(tag, className, parent) {
@@ -73,11 +108,11 @@
     screens[seat] = { root, labels, logo, number, state: { view: 'none', unit: '', score: '' }, layout: null };
   }
 
-  function placeLabel(div, label, text) {
+  function placeLabel(div, label, text, clear) {
     div.textContent = text;
-    const cell = text ? fittedCell(label, text) : label.cell;
+    const [cell, drop] = text ? placed(label, text, clear) : [label.cell, 0];
     div.style.left = label.left + 'px';
-    div.style.top = label.top + 'px';
+    div.style.top = (label.top + drop) + 'px';
     div.style.width = label.width + 'px';
     div.style.height = label.height + 'px';
     div.style.font = fontAt(cell);
@@ -89,9 +124,9 @@
     if (!s.layout) return;
     const view = streamUp && s.state.view !== 'none' ? s.state.view : 'splash';
     s.root.dataset.view = view;
-    placeLabel(s.labels.unit, s.layout.unit, view === 'unit-and-score' ? s.state.unit : '');
-    placeLabel(s.labels.score, s.layout.score, view === 'unit-and-score' ? s.state.score : '');
-    placeLabel(s.labels.alone, s.layout.alone, view === 'score-alone' ? s.state.score : '');
+    placeLabel(s.labels.unit, s.layout.unit, view === 'unit-and-score' ? s.state.unit : '', s.layout.clear);
+    placeLabel(s.labels.score, s.layout.score, view === 'unit-and-score' ? s.state.score : '', s.layout.clear);
+    placeLabel(s.labels.alone, s.layout.alone, view === 'score-alone' ? s.state.score : '', s.layout.clear);
   }
 
   function arrange(layout) {

@@ -79,9 +79,13 @@ class ScoreWindowTest : public ::testing::Test {
     return {std::move(with), Shot()};
   }
 
+  // Where a label's text may lie: the unit name within its label; the scores, large enough to reach
+  // the logo, move down from their label's top (never up) to keep clear of it, so anywhere below.
   RECT LabelBand(screen::ScoreLabel label) const {
     const screen::LabelBox box = window_->Shown().Box(label);
-    return {0, box.top, window_->Shown().ScreenWidth(), box.top + box.height};
+    const int bottom =
+        label == screen::ScoreLabel::kUnitName ? box.top + box.height : window_->Shown().ScreenHeight();
+    return {0, box.top, window_->Shown().ScreenWidth(), bottom};
   }
 
   wine_test::TempFolder folder_;
@@ -193,11 +197,13 @@ TEST_F(ScoreWindowTest, ANameTooWideForTheScreenShowsWholeWithinItsMargins) {
   EXPECT_GT(unit.bounds.right - unit.bounds.left, width * 3 / 4) << "as large as fits";
 }
 
+// In the unit name, which is drawn at one size whatever its length: the scores may shrink or move
+// to keep clear of the logo, and ink counts would then tell nothing.
 TEST_F(ScoreWindowTest, AnAmpersandIsDrawnAsItStands) {
   Make();
-  const RECT band = LabelBand(screen::ScoreLabel::kScoreAlone);
-  const auto [one_with, one_without] = WithAndWithoutText(bytes::ResultReply('1', "-1,&"));
-  const auto [four_with, four_without] = WithAndWithoutText(bytes::ResultReply('1', "-1,&&&&"));
+  const RECT band = LabelBand(screen::ScoreLabel::kUnitName);
+  const auto [one_with, one_without] = WithAndWithoutText(bytes::ResultReply('1', "&,1"));
+  const auto [four_with, four_without] = WithAndWithoutText(bytes::ResultReply('1', "&&&&,1"));
   const Ink one = score_test::InkBetween(one_with, one_without, band);
   const Ink four = score_test::InkBetween(four_with, four_without, band);
   ASSERT_GT(one.count, 50) << "a lone & is no prefix that hides itself";
