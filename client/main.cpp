@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   auto score_window = std::make_unique<ScoreWindow>(program_path, connection_window->SettingsFile());
   connection_window->SetScoreWindow(score_window.get());
   connection_window->SetEventLog(&day_log);
+  connection_window->TellPictureProblems(score_window->PictureProblems());
   QObject::connect(connection_window.get(), &ConnectionWindow::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
 

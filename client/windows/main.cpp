@@ -18,7 +18,6 @@
 #include "client/windows/error_box.h"
 #include "program_path.h"
 #include "score_screen/score_window.h"
-#include "settings_path.h"
 
 namespace {
 
@@ -50,14 +49,14 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
   const std::string program = ProgramFile();
   win::ConnectionWindow connection(instance, program);
   std::unique_ptr<win::ScoreWindow> score;
-  win::RunHandler([&] {
-    score =
-        std::make_unique<win::ScoreWindow>(instance, client::FolderOf(program), connection.SettingsFile());
-    // A picture file beside the program that cannot be loaded is told, and the program goes on.
-    if (!score->CreationError().empty()) throw std::runtime_error(score->CreationError());
-  });
+  // The pictures lie beside the program, wherever it was started from; the wide path reaches a
+  // folder whose name the code page cannot hold.
+  const std::wstring folder = platform::ProgramPath().parent_path().wstring() + L"\\";
+  win::RunHandler(
+      [&] { score = std::make_unique<win::ScoreWindow>(instance, folder, connection.SettingsFile()); });
   connection.SetScoreWindow(score.get());
   connection.SetEventLog(&day_log);
+  if (score) connection.TellPictureProblems(score->PictureProblems());
   const auto end_score_window = [&] {
     connection.SetScoreWindow(nullptr);
     score.reset();
