@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  client::SetErrorLog(&day_log);  // a picture that cannot be used, among others
+  client::SetErrorLog(&day_log);  // every error shown in a box is logged too
 
   const QString program_path = QCoreApplication::applicationFilePath();
   auto connection_window = std::make_unique<ConnectionWindow>(program_path);

@@ -102,7 +102,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
 
   WSADATA winsock{};
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
-  win::SetErrorLog(&day_log);  // a picture that cannot be used, among others
+  win::SetErrorLog(&day_log);  // every error shown in a box is logged too
   const int code = RunWindows(instance, show_command, *options, day_log);
   win::SetErrorLog(nullptr);
   WSACleanup();

@@ -23,10 +23,11 @@ enum class PictureFault {
   kDamaged,      // the decoder gave up on it
 };
 
-// An 8K picture (7680 x 4320, four times a 4K screen) is the most a screen can make use of, and
-// takes no more than a few hundred MB and a second or so to decode even where the decoder reads
-// it at full size (the Windows Imaging Component). Camera pictures of 24 and 33 million pixels
-// still pass; a file that claims 10000 x 8000 or 65500 x 65500 is refused unread.
+// An 8K picture (7680 x 4320, 33 million pixels) is twice the largest screen a hall drives in each
+// direction, and still takes in the camera pictures halls drop beside the program (24 million
+// pixels is common). libjpeg, and the Windows decoder on Windows, scale such a picture down while
+// decoding it, in a fraction of a second; Wine's decoder reads it at full size, about four seconds
+// for an 8K one. A file that claims more, such as 10000 x 8000 or 65500 x 65500, is refused unread.
 inline constexpr std::uint64_t kMaxPicturePixels = 7680ull * 4320;
 // Such a picture at the best quality stays far below this; a larger file is refused unread.
 inline constexpr std::uint64_t kMaxPictureFileBytes = 256ull << 20;
