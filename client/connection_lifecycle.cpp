@@ -369,8 +369,21 @@ void ConnectionLifecycle::WriteAddress(const char* stored_section, const char* s
 }
 
 void ConnectionLifecycle::ShowStatus(const std::string& text) {
-  front_end_.ShowStatus(text);
+  status_ = text;
+  front_end_.ShowStatus(StatusLine());
   Log("状态：" + platform::GbkToUtf8(text));
+}
+
+void ConnectionLifecycle::TellPictureProblems(const screen::PictureReport& report) {
+  for (const std::string& line : report.LogLines()) Log(line);
+  standing_notice_ = platform::Utf8ToGbk(report.Notice());
+  front_end_.ShowStatus(StatusLine());
+}
+
+std::string ConnectionLifecycle::StatusLine() const {
+  if (standing_notice_.empty()) return status_;
+  if (status_.empty()) return standing_notice_;
+  return status_ + "  " + standing_notice_;
 }
 
 void ConnectionLifecycle::Log(const std::string& utf8) {

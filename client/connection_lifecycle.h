@@ -19,6 +19,7 @@
 #include "profile_file.h"
 #include "retry_schedule.h"
 #include "roster.h"
+#include "picture_file_reading.h"
 #include "score_view.h"
 #include "server_choice.h"
 
@@ -136,6 +137,11 @@ class ConnectionLifecycle {
   // Selects the seat entry whose text is `seat`; false when there is none.
   bool SelectSeat(const std::string& seat);
 
+  // The picture files that the score window could not use: each is logged once, and the status
+  // line shows them after every text of its own for the rest of the run, so that a person who
+  // opens the window later still reads it. Never a box: nobody may be there to close it.
+  void TellPictureProblems(const screen::PictureReport& report);
+
   // Where the connection's events go: tries, connections, answers that change the screen, drops,
   // retries, settings-file problems. None until set; the log outlives the lifecycle.
   void SetEventLog(daylog::EventLog* log) { log_ = log; }
@@ -174,6 +180,7 @@ class ConnectionLifecycle {
   void WriteAddress(const char* stored_section, const char* stored_key);
   std::string TrimmedAddress() const;
   void ShowStatus(const std::string& text);
+  std::string StatusLine() const;
   void Log(const std::string& utf8);
   std::string Endpoint() const;
   void LogAnswers(std::string_view bytes);
@@ -198,6 +205,8 @@ class ConnectionLifecycle {
   std::unique_ptr<settings::ProfileFile> settings_;
   daylog::EventLog* log_ = nullptr;
   std::string last_answer_;           // what the last reply showed, as logged
+  std::string status_;                // the status line's own text, without the standing notice
+  std::string standing_notice_;       // shown after every status text, GBK
   bool settings_failure_told_ = false;  // a settings file that cannot be written is told once a run
   bool settings_failure_new_ = false;   // and in the status line of the connection that met it
 };

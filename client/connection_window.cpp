@@ -141,6 +141,7 @@ void ConnectionWindow::ConnectUnattended() {
   lifecycle_.ConnectUnattended();
 }
 
+
 void ConnectionWindow::HotKeyPressed(platform::HotKeyAtom atom) {
   lifecycle_.HotKeyPressed(atom);
 }

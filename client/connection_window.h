@@ -69,6 +69,8 @@ class ConnectionWindow : public QWidget, private client::ConnectionFrontEnd {
   void ToggleConnection();
   // Connects as an unattended screen (see client::ConnectionLifecycle).
   void ConnectUnattended();
+  // Picture files that could not be used: logged, and kept in the status line.
+  void TellPictureProblems(const screen::PictureReport& report) { lifecycle_.TellPictureProblems(report); }
   // The log of the day, which outlives this window.
   void SetEventLog(daylog::EventLog* log) { lifecycle_.SetEventLog(log); }
   // The settings file asks for an unattended connection at start.

@@ -65,13 +65,14 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  client::SetErrorLog(&day_log);  // a picture that cannot be used, among others
+  client::SetErrorLog(&day_log);  // every error shown in a box is logged too
 
   const QString program_path = QCoreApplication::applicationFilePath();
   auto connection_window = std::make_unique<client::ConnectionWindow>(program_path);
   auto score_window = std::make_unique<client::ScoreWindow>(program_path, connection_window->SettingsFile());
   connection_window->SetScoreWindow(score_window.get());
   connection_window->SetEventLog(&day_log);
+  connection_window->TellPictureProblems(score_window->PictureProblems());
   QObject::connect(connection_window.get(), &client::ConnectionWindow::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
 

@@ -62,16 +62,13 @@ void ScoreWindow::ReadSettingsAndPictures(const QString& program_path,
   SetScreenBounds();
   if (settings) ApplyColours(ReadScoreColours(*settings));
 
-  // Picture files beside the program replace the built-in pictures. A file that is there but
-  // cannot be loaded ends the creation there and is reported; the pictures read before it stay.
+  // Picture files beside the program replace the built-in pictures, each on its own. One that
+  // cannot be used keeps its built-in picture and is told by the program, never in a box: a box
+  // would wait on an unattended screen for a person who is not there.
   const std::string folder = FolderOf(QFile::encodeName(program_path).toStdString());
   ScreenPictures pictures = surface_.Pictures();
-  try {
-    ReadPictureFiles(QFile::decodeName(QByteArray::fromStdString(folder)), PrimaryScreenSize(), pictures);
-  } catch (...) {
-    update(surface_.SetPictures(pictures));
-    throw;
-  }
+  picture_report_ =
+      ReadPictureFiles(QFile::decodeName(QByteArray::fromStdString(folder)), PrimaryScreenSize(), pictures);
   update(surface_.SetPictures(pictures));
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "colour_text.h"
+#include "picture_file_reading.h"
 #include "profile_file.h"
 #include "score_colours.h"
 #include "score_view.h"
@@ -36,6 +37,9 @@ class ScoreWindow : public QWidget, public screen::ScoreView {
   void StartLogoDrag(Qt::MouseButtons buttons, int x, int y);
   void DragLogo(Qt::MouseButtons buttons, int x, int y);
 
+  // The picture files beside the program that could not be used.
+  const screen::PictureReport& PictureProblems() const { return picture_report_; }
+
   // What the window paints: its pictures, the labels' fonts, the logo's place.
   const screen::ScreenSurface& Surface() const { return surface_; }
 
@@ -58,6 +62,7 @@ class ScoreWindow : public QWidget, public screen::ScoreView {
 
   client::ScoreColours colours_;
   screen::ScreenSurface surface_;
+  screen::PictureReport picture_report_;
   bool logo_held_ = false;  // the last press was on the logo: moves drag it until the release
   QPoint drag_from_;        // the last mouse position of a logo drag, in the window's coordinates
 };

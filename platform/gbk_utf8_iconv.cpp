@@ -7,12 +7,16 @@
 
 namespace platform {
 
-std::string GbkToUtf8(std::string_view gbk) {
-  iconv_t converter = ::iconv_open("UTF-8", "GBK");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(gbk);
+namespace {
+
+// `text` from one encoding to another; a character that does not convert becomes `lost` and the
+// conversion goes on after it.
+std::string Convert(const char* to, const char* from, std::string_view text, std::string_view lost) {
+  iconv_t converter = ::iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(text);
   std::string out;
-  char* in = const_cast<char*>(gbk.data());
-  std::size_t in_left = gbk.size();
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
   char chunk[1024];
   while (in_left > 0) {
     char* out_ptr = chunk;
@@ -20,12 +24,27 @@ std::string GbkToUtf8(std::string_view gbk) {
     const std::size_t result = ::iconv(converter, &in, &in_left, &out_ptr, &out_left);
     out.append(chunk, sizeof chunk - out_left);
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    out += "\xEF\xBF\xBD";  // one byte that does not read as GBK
+    out += lost;
     ++in;
     --in_left;
+    // The rest of a UTF-8 character that did not convert goes with it.
+    while (from[0] == 'U' && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+      ++in;
+      --in_left;
+    }
   }
   ::iconv_close(converter);
   return out;
+}
+
+}  // namespace
+
+std::string GbkToUtf8(std::string_view gbk) {
+  return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD");
+}
+
+std::string Utf8ToGbk(std::string_view utf8) {
+  return Convert("GBK", "UTF-8", utf8, "?");
 }
 
 }  // namespace platform

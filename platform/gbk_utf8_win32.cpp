@@ -16,4 +16,15 @@ std::string GbkToUtf8(std::string_view gbk) {
   return utf8;
 }
 
+std::string Utf8ToGbk(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int wide_length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wide_length);
+  const int length = WideCharToMultiByte(936, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
+  std::string gbk(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(936, 0, wide.data(), wide_length, gbk.data(), length, nullptr, nullptr);
+  return gbk;
+}
+
 }  // namespace platform

@@ -18,37 +18,53 @@ ScreenPictures BuiltInPictures(QSize screen_size) {
                         pictures::LoadGifFirstFrame(pictures::kLogoPicture), true, true};
 }
 
-bool ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures,
-                      QStringList* failures) {
-  // Loads the file into `picture` if it is there: true when it loaded.
-  const auto replace = [&](QImage& picture, const char* name, auto load) {
-    const QString path = folder + QString::fromUtf8(name);
-    if (!QFile::exists(path)) return false;
-    try {
-      picture = load(path);
-      return true;
-    } catch (const pictures::PictureError& error) {
-      if (!failures) throw;
-      failures->append(error.text());
-      return false;
+namespace {
+
+// The toolkit's half of reading picture files: Qt's files, decoded for one screen size.
+class QtPictureFiles final : public PictureFileLoader {
+ public:
+  QtPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures)
+      : folder_(folder), screen_size_(screen_size), pictures_(pictures) {}
+
+  bool Exists(std::string_view name) override { return QFile::exists(PathOf(name)); }
+  void Load(PictureSlot slot, std::string_view name) override {
+    const QString path = PathOf(name);
+    switch (slot) {
+      case PictureSlot::kScore:
+        pictures_.unit_and_score = pictures::LoadJpeg(path, screen_size_);
+        pictures_.score_alone = pictures_.unit_and_score;
+        pictures_.built_in_score_pictures = false;
+        break;
+      case PictureSlot::kSplash:
+        pictures_.splash = pictures::LoadJpeg(path, screen_size_);
+        break;
+      case PictureSlot::kLogo:
+        pictures_.logo = pictures::LoadLogo(path);
+        pictures_.built_in_logo = false;
+        break;
     }
-  };
-  const auto jpeg = [&](const QString& path) { return pictures::LoadJpeg(path, screen_size); };
-  if (replace(pictures.unit_and_score, kScorePictureFile, jpeg)) {
-    pictures.score_alone = pictures.unit_and_score;
-    pictures.built_in_score_pictures = false;
   }
-  replace(pictures.splash, kSplashPictureFile, jpeg);
-  const bool own_logo = replace(pictures.logo, kLogoPngFile, pictures::LoadLogo) ||
-                        replace(pictures.logo, kLogoGifFile, pictures::LoadLogo);
-  if (own_logo) pictures.built_in_logo = false;
-  return own_logo;
+
+ private:
+  QString PathOf(std::string_view name) const {
+    return folder_ + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  }
+  QString folder_;
+  QSize screen_size_;
+  ScreenPictures& pictures_;
+};
+
+}  // namespace
+
+PictureReport ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures) {
+  QtPictureFiles files(folder, screen_size, pictures);
+  return ReadPictureFiles(files);
 }
 
-ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures) {
+ScreenPictures PicturesIn(const QString& folder, QSize screen_size, PictureReport* report) {
   ScreenPictures pictures = BuiltInPictures(screen_size);
-  QStringList ignored;
-  ReadPictureFiles(folder, screen_size, pictures, failures ? failures : &ignored);
+  PictureReport read = ReadPictureFiles(folder, screen_size, pictures);
+  if (report) *report = std::move(read);
   return pictures;
 }
 

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "picture_files.h"
+#include "picture_file_reading.h"
 #include "screen_state.h"
 
 class QPainter;
@@ -35,16 +35,13 @@ struct ScreenPictures {
 ScreenPictures BuiltInPictures(QSize screen_size);
 
 // The picture files of `folder` (ending in a separator, see picture_files.h) put in place of
-// `pictures`. A file that is there but cannot be loaded throws pictures::PictureError and ends the
-// reading there, the pictures before it in place; given `failures`, its error text goes there
-// instead, its picture stays as it was and the reading goes on. True when a logo file replaced the
-// logo.
-bool ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures,
-                      QStringList* failures = nullptr);
+// `pictures`, each file on its own: one that cannot be used leaves its picture as it was, is named
+// in the report, and the others are read all the same.
+PictureReport ReadPictureFiles(const QString& folder, QSize screen_size, ScreenPictures& pictures);
 
-// The built-in pictures with those of `folder` put in their place; a file that cannot be loaded
-// keeps the built-in picture, its error text going to `failures` when given.
-ScreenPictures PicturesIn(const QString& folder, QSize screen_size, QStringList* failures = nullptr);
+// The built-in pictures with those of `folder` put in their place; what was refused goes to
+// `report` when given.
+ScreenPictures PicturesIn(const QString& folder, QSize screen_size, PictureReport* report = nullptr);
 
 // The font colours of the three labels.
 struct LabelColours {

@@ -138,7 +138,7 @@ void ServerWindow::CreateControls() {
   // Rows as tight as the font allows, never tighter: the font that stands in for SimSun on a PC
   // without it reaches further above and below its 12 pixels, and a fixed 12 cut the digits.
   screens_list_->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; padding: 0px; }")
-                                   .arg(std::max(12, QFontMetrics(WindowFont()).height())));
+                                   .arg(std::max(12, QFontMetrics(platform::WidgetFont()).height())));
   screens_list_->viewport()->installEventFilter(this);
 
   controls_panel_ = LoweredPanel(body_panel_);

@@ -367,6 +367,74 @@ TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
   EXPECT_GT(CountNear(shot, QRect(0, 0, 30, 30), QColor(230, 230, 0)), 800);
 }
 
+// The pictures lie beside the program, not in the folder it was started from: started from a
+// folder with other pictures in it, the screen shows its own.
+TEST_F(ClientProgramTest, PicturesBesideTheProgramWinOverThoseOfTheStartFolder) {
+  QImage magenta(80, 60, QImage::Format_RGB32);
+  magenta.fill(QColor(230, 0, 230));
+  ASSERT_TRUE(magenta.save(QString::fromStdString(folder_ / "竞赛.jpg"), "JPEG"));
+  TempDir elsewhere;
+  QImage green(80, 60, QImage::Format_RGB32);
+  green.fill(QColor(0, 200, 0));
+  ASSERT_TRUE(green.save(QString::fromStdString(elsewhere / "竞赛.jpg"), "JPEG"));
+  client_ = std::make_unique<ChildProcess>(Command({"--connect", "127.0.0.1", "--seat", "2"}), Environment(),
+                                           elsewhere.path(), folder_ / "client.log");
+  peer_ = listener_->Accept(20s);
+  ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+  ASSERT_EQ(peer_.ReceiveExactly(18, 10s), Register('2'));
+  Answer(ReplyTo('2', 11, std::string(1, '\0')));
+  const QImage shot = ScreenWhen(
+      [](const QImage& s) { return CountNear(s, QRect(0, 0, 30, 30), QColor(230, 0, 230)) > 800; });
+  EXPECT_GT(CountNear(shot, QRect(0, 0, 30, 30), QColor(230, 0, 230)), 800);
+}
+
+// A picture file that cannot be used (random bytes, cut short, too large) never blocks an
+// unattended screen: it connects as quickly as ever, no box appears, the good splash file beside it
+// is shown, and the log names the file and why.
+TEST_F(ClientProgramTest, ABadPictureFileNeitherBlocksTheScreenNorHidesTheGoodOne) {
+  QImage magenta(80, 60, QImage::Format_RGB32);
+  magenta.fill(QColor(230, 0, 230));
+  ASSERT_TRUE(magenta.save(QString::fromStdString(folder_ / "竞赛.jpg"), "JPEG"));
+  QImage yellow(320, 240, QImage::Format_RGB32);
+  yellow.fill(QColor(230, 230, 0));
+  ASSERT_TRUE(yellow.save(QString::fromStdString(folder_ / "whole.jpg"), "JPEG"));
+  const std::string whole = ReadFile(folder_ / "whole.jpg");
+  std::string huge = whole;  // claims 10000 x 8000 pixels
+  huge.replace(huge.find("\xFF\xC0") + 5, 4, "\x1F\x40\x27\x10");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"random bytes", "\x0D\xBD\x17\x90\x42\x00 no picture", "不是 JPEG 图片"},
+      {"cut short", whole.substr(0, whole.size() * 2 / 3), "文件不完整"},
+      {"10000 x 8000", huge, "图片过大"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder_ / "分值.jpg", c.bytes);
+    std::filesystem::remove(folder_ / "scoreboard-client.log");
+    const auto started = std::chrono::steady_clock::now();
+    Start();
+    peer_ = listener_->Accept(20s);
+    ASSERT_GE(peer_.fd(), 0) << "no connection; log: " << ReadFile(folder_ / "client.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << "connected late";
+    ASSERT_EQ(peer_.ReceiveExactly(18, 10s), Register('2'));
+    Answer(ReplyTo('2', 11, std::string(1, '\0')));
+    const QImage shot = ScreenWhen(
+        [](const QImage& s) { return CountNear(s, QRect(0, 0, 30, 30), QColor(230, 0, 230)) > 800; });
+    EXPECT_GT(CountNear(shot, QRect(0, 0, 30, 30), QColor(230, 0, 230)), 800) << "the good splash file";
+    const std::string log = ReadFile(folder_ / "scoreboard-client.log");
+    EXPECT_NE(log.find(std::string("图片文件“分值.jpg”无法使用（") + c.why), std::string::npos) << log;
+    // A box would have the window's first title; the window itself has the connected one by now.
+    ChildProcess box({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^比分显示终端$"},
+                     {{"DISPLAY", Display()}}, folder_.path(), folder_ / "box.log");
+    EXPECT_NE(box.Wait(15s), 0) << "an error box";
+    client_->Stop();
+    peer_ = RawPeer();
+  }
+}
+
 // A screen started by hand, connected by its button at 33, 40 (64 x 25) to the address it kept;
 // its close button sits at 216, 40.
 TEST_F(ClientProgramTest, CloseButtonEndsTheProgramAndLeaves) {

@@ -308,6 +308,35 @@ TEST_F(ConnectionLifecycleTest, CloseWritesTheAddressAndTheEndLeaves) {
   EXPECT_EQ(lifecycle_.State(), ConnectionState::kDisconnected);
 }
 
+// Picture files that the score window refused are logged once each, and stay after every status
+// text for the rest of the run, where a person who opens the window reads them.
+TEST_F(ConnectionLifecycleTest, RefusedPictureFilesStayInTheStatusLine) {
+  RecordingLog log;
+  lifecycle_.SetEventLog(&log);
+  Start();
+  screen::PictureReport report;
+  report.Refuse("分值.jpg", pictures::PictureError(pictures::PictureFault::kNotJpeg, "/hall/分值.jpg: 9 bytes"));
+  report.Refuse("竞赛.jpg", pictures::PictureError(pictures::PictureFault::kCutShort, "/hall/竞赛.jpg: cut"));
+  lifecycle_.TellPictureProblems(report);
+  const std::string notice = "图片“分值.jpg”不是 JPEG 图片，图片“竞赛.jpg”文件不完整，仍用内置图片。";
+  EXPECT_EQ(front_.status, Gbk(notice));
+  EXPECT_EQ(log.Count("图片文件“分值.jpg”无法使用（不是 JPEG 图片），仍用内置图片：/hall/分值.jpg: 9 bytes"), 1)
+      << log.All();
+  EXPECT_EQ(log.Count("图片文件“竞赛.jpg”无法使用（文件不完整），仍用内置图片：/hall/竞赛.jpg: cut"), 1) << log.All();
+
+  front_.address = "127.0.0.1";
+  front_.seat = 2;
+  lifecycle_.ConnectUnattended();
+  lifecycle_.Connecting();
+  EXPECT_EQ(front_.status, Gbk("正在连接服务器...  " + notice));
+  lifecycle_.Connected();
+  EXPECT_EQ(front_.status, Gbk("3 号屏已连接到服务器。  " + notice));
+  EXPECT_EQ(log.Count("无法使用"), 2) << "the status lines log without the notice\n" << log.All();
+
+  lifecycle_.TellPictureProblems(screen::PictureReport());  // all pictures used
+  EXPECT_EQ(front_.status, Gbk("3 号屏已连接到服务器。"));
+}
+
 // A settings file that cannot be written is told once a run, in the status line of the connection
 // that met it and in the log, never in a box; the connection goes on.
 TEST_F(ConnectionLifecycleTest, UnwritableSettingsAreToldOnceAndTheConnectionGoesOn) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "client_read.h"
 #include "client_windows.h"
 #include "logo_geometry.h"
@@ -176,23 +178,47 @@ TEST_F(ScoreWindowTest, SplashPictureFileReplacesOnlyTheSplash) {
   EXPECT_GT(qBlue(unit_score), qGreen(unit_score));  // built-in
 }
 
-TEST_F(ScoreWindowTest, UnreadablePictureFileIsReportedAndEndsTheCreation) {
-  testsupport::WriteFile(folder_ / "分值.jpg", "not a picture");
-  WriteJpeg(folder_ / "竞赛.jpg", QColor(0, 250, 250));
-  folder_.WriteSettings("[设置]\r\n单位字体颜色=clRed\r\n");
-  ErrorBoxCatcher errors;
-  ClientWindows windows(folder_.program());
-  EXPECT_EQ(errors.count, 1);
-  EXPECT_EQ(errors.icon, QMessageBox::Critical);
-  EXPECT_EQ(errors.title, QStringLiteral("比分显示终端"));
-  EXPECT_TRUE(errors.text.contains(QString::fromUtf8("分值.jpg"))) << errors.text.toStdString();
-  EXPECT_TRUE(errors.text.endsWith('.'));
-  // The built-in pictures stay, the splash file is never tried; what came before still holds.
-  const QRgb unit_score = MeanOf(windows.score->Surface().Pictures().unit_and_score);
-  EXPECT_GT(qBlue(unit_score), qGreen(unit_score));
-  EXPECT_GT(qRed(MeanOf(windows.score->Surface().Pictures().splash)), 100);
-  EXPECT_EQ(windows.score->FontColour(ScoreLabel::kUnitName), kRed);
-  EXPECT_EQ(windows.score->geometry(), ScreenArea());
+// Each picture file stands alone: a bad score picture keeps the built-in one, with no box, and the
+// good splash file beside it is still used; the refusal names the file and why.
+TEST_F(ScoreWindowTest, ABadPictureFileKeepsOnlyItsOwnPictureBuiltIn) {
+  WriteJpeg(folder_ / "whole.jpg", QColor(250, 250, 0), QSize(320, 240));
+  const std::string whole = testsupport::ReadFile(folder_ / "whole.jpg");
+  std::string huge = whole;  // the same picture claiming 10000 x 8000 pixels
+  const std::size_t frame = huge.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  huge.replace(frame + 5, 4, "\x1F\x40\x27\x10");
+  const struct {
+    const char* name;
+    std::string bytes;  // none: a folder of that name, which cannot be read as a file
+    pictures::PictureFault fault;
+  } cases[] = {
+      {"random bytes", "\x0D\xBD\x17\x90\x42 no picture", pictures::PictureFault::kNotJpeg},
+      {"cut to two thirds", whole.substr(0, whole.size() * 2 / 3), pictures::PictureFault::kCutShort},
+      {"10000 x 8000", huge, pictures::PictureFault::kTooLarge},
+      {"unreadable", "", pictures::PictureFault::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_ / "分值.jpg");
+    if (c.bytes.empty())
+      std::filesystem::create_directory(folder_ / "分值.jpg");
+    else
+      testsupport::WriteFile(folder_ / "分值.jpg", c.bytes);
+    WriteJpeg(folder_ / "竞赛.jpg", QColor(0, 250, 250));
+    ErrorBoxCatcher errors;
+    ClientWindows windows(folder_.program());
+    windows.connection->TellPictureProblems(windows.score->PictureProblems());
+    EXPECT_EQ(errors.count, 0);
+    const std::vector<screen::RefusedPicture>& refused = windows.score->PictureProblems().Refused();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].name, "分值.jpg");
+    EXPECT_EQ(refused[0].fault, c.fault);
+    EXPECT_TRUE(windows.connection->StatusText().contains(QString::fromUtf8("图片“分值.jpg”")))
+        << windows.connection->StatusText().toStdString();
+    EXPECT_TRUE(Near(MeanOf(windows.score->Surface().Pictures().splash), QColor(0, 250, 250)));
+    const QRgb unit_score = MeanOf(windows.score->Surface().Pictures().unit_and_score);
+    EXPECT_GT(qBlue(unit_score), qGreen(unit_score));  // built-in
+  }
 }
 
 TEST_F(ScoreWindowTest, LogoDragsWithTheLeftButtonWithinTheScreen) {

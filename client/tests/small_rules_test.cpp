@@ -26,6 +26,28 @@ TEST(SettingsPathTest, FolderKeepsItsSeparator) {
   EXPECT_EQ(FolderOf("client"), "");
 }
 
+// A Windows program path has backslashes: the folder is the program's, not the working folder's
+// (an empty folder would make every file relative to it), and a "." in a folder is no extension.
+TEST(SettingsPathTest, WindowsProgramPathsSeparateAtBackslashes) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* settings;
+  } cases[] = {
+      {"C:\\比分\\scoreboard-client.exe", "C:\\比分\\", "C:\\比分\\scoreboard-client.ini"},
+      {"D:\\v1.2\\client", "D:\\v1.2\\", "D:\\v1.2\\client.ini"},
+      {"C:/hall/client.exe", "C:/hall/", "C:/hall/client.ini"},
+      {"client.exe", "", "client.ini"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderOf(c.path, PathStyle::kWindows), c.folder) << c.path;
+    EXPECT_EQ(ReplaceExtension(c.path, ".ini", PathStyle::kWindows), c.settings) << c.path;
+  }
+  // Elsewhere a backslash belongs to the name.
+  EXPECT_EQ(FolderOf("/opt/a\\b/client", PathStyle::kSlash), "/opt/a\\b/");
+  EXPECT_EQ(FolderOf("a\\client", PathStyle::kSlash), "");
+}
+
 TEST(AddressCheckTest, OnlyDottedIPv4Addresses) {
   EXPECT_EQ(ParseDottedIPv4("127.0.0.1"), 0x0100007Fu);
   EXPECT_TRUE(ParseDottedIPv4("192.168.1.255").has_value());

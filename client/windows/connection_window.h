@@ -41,6 +41,8 @@ class ConnectionWindow final : private client::ConnectionFrontEnd {
   void ConnectUnattended();
   // The log of the day, which outlives this window.
   void SetEventLog(daylog::EventLog* log) { lifecycle_.SetEventLog(log); }
+  // Picture files that could not be used: logged, and kept in the status line.
+  void TellPictureProblems(const screen::PictureReport& report) { lifecycle_.TellPictureProblems(report); }
 
   // Shows the window, centred on the desktop.
   void Show(int show_command);

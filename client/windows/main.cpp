@@ -18,7 +18,6 @@
 #include "client/windows/error_box.h"
 #include "program_path.h"
 #include "score_screen/score_window.h"
-#include "settings_path.h"
 
 namespace {
 
@@ -44,14 +43,14 @@ int RunWindows(HINSTANCE instance, int show_command, const client::ClientOptions
   const std::string program = platform::ProgramPathText();
   win::ConnectionWindow connection(instance, program);
   std::unique_ptr<win::ScoreWindow> score;
-  win::RunHandler([&] {
-    score =
-        std::make_unique<win::ScoreWindow>(instance, client::FolderOf(program), connection.SettingsFile());
-    // A picture file beside the program that cannot be loaded is told, and the program goes on.
-    if (!score->CreationError().empty()) throw std::runtime_error(score->CreationError());
-  });
+  // The pictures lie beside the program, wherever it was started from; the wide path reaches a
+  // folder whose name the code page cannot hold.
+  const std::wstring folder = platform::ProgramPath().parent_path().wstring() + L"\\";
+  win::RunHandler(
+      [&] { score = std::make_unique<win::ScoreWindow>(instance, folder, connection.SettingsFile()); });
   connection.SetScoreWindow(score.get());
   connection.SetEventLog(&day_log);
+  if (score) connection.TellPictureProblems(score->PictureProblems());
   const auto end_score_window = [&] {
     connection.SetScoreWindow(nullptr);
     score.reset();
@@ -100,7 +99,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
 
   WSADATA winsock{};
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 1;
-  win::SetErrorLog(&day_log);  // a picture that cannot be used, among others
+  win::SetErrorLog(&day_log);  // every error shown in a box is logged too
   const int code = RunWindows(instance, show_command, *options, day_log);
   win::SetErrorLog(nullptr);
   WSACleanup();

@@ -31,7 +31,7 @@ BgraImage ToBgra(const RgbImage& image);
 
 // A PNG with its alpha, or the first frame of a GIF laid on its canvas with its transparent colour
 // made alpha 0 (further frames are never read), told apart by their content. Anything else, and
-// pictures beyond 64 million pixels, throw DecodeError.
+// pictures beyond the pixel limit (picture_check.h), throw DecodeError.
 BgraImage DecodeLogo(std::string_view data);
 
 // `image` stretched to width x height (proportions not kept), smoothly. COM must be initialised.

@@ -1,5 +1,7 @@
 #include "jpeg_decoder.h"
 
+#include "picture_check.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace pictures {
 namespace {
@@ -27,15 +30,18 @@ void ErrorExit(j_common_ptr cinfo) {
 
 // A picture may be of any size that a screen could want, but not of any memory: a file of a few
 // hundred bytes can claim 65500 x 65500 pixels, and libjpeg would then read gigabytes of blocks
-// and, for a progressive one, hold gigabytes of coefficients. Pictures beyond 64 million pixels
-// (8192 x 8192; a 4K screen has 8 million) are refused, and libjpeg, which keeps no backing
-// store, raises its error past this much memory.
-constexpr std::uint64_t kMaxPixels = 8192ull * 8192;
+// and, for a progressive one, hold gigabytes of coefficients. Pictures beyond the pixel limit are
+// refused, and libjpeg, which keeps no backing store, raises its error past this much memory.
 constexpr long kMaxMemory = 512L * 1024 * 1024;
 
-// Warnings (such as a file cut short, which libjpeg pads with grey) leave a usable picture; they
-// are not printed, since the program has no console to print them on.
+// Messages are not printed, since the program has no console to print them on.
 void IgnoreMessage(j_common_ptr) {}
+
+// Most warnings leave a usable picture, but data that ends early would be shown padded with grey:
+// that is a fatal error here.
+void RefuseCutShort(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+}
 
 // The numerator n of the smallest scale n/8 whose output still covers the minimum size; 8 when the
 // picture is not larger than that (pictures are never enlarged here).
@@ -62,6 +68,7 @@ bool Decode(const unsigned char* data, unsigned long size, int min_width, int mi
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = ErrorExit;
   err.pub.output_message = IgnoreMessage;
+  err.pub.emit_message = RefuseCutShort;
   err.message[0] = '\0';
   if (setjmp(err.jump)) {
     std::memcpy(message, err.message, sizeof err.message);
@@ -72,7 +79,7 @@ bool Decode(const unsigned char* data, unsigned long size, int min_width, int mi
   cinfo.mem->max_memory_to_use = kMaxMemory;
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
-  if (std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxPixels) {
+  if (std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxPicturePixels) {
     std::snprintf(message, JMSG_LENGTH_MAX, "Picture too large: %u x %u", cinfo.image_width,
                   cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);

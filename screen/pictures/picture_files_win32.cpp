@@ -10,7 +10,7 @@ namespace {
 
 struct Resource {
   int id;
-  const char* name;  // as the error box shows it
+  const char* name;  // as the log shows it
 };
 
 Resource ResourceOf(BuiltInPicture picture) {
@@ -27,18 +27,6 @@ Resource ResourceOf(BuiltInPicture picture) {
   return {SCREEN_PICTURE_LOGO, "logo.gif"};
 }
 
-std::string Quoted(std::string_view what, const std::string& shown, const std::string& reason) {
-  return std::string(what) + " \"" + shown + "\". " + reason;
-}
-
-std::string CannotOpen(const std::string& shown, const std::string& reason) {
-  return Quoted("Cannot open file", shown, reason);
-}
-
-std::string CannotLoad(const std::string& shown, const std::string& reason) {
-  return Quoted("Cannot load picture", shown, reason);
-}
-
 std::string LastErrorText() {
   const DWORD code = GetLastError();
   std::string text = wic::SystemMessage(code);
@@ -50,14 +38,13 @@ std::string ReadWholeFile(const std::wstring& path) {
   const std::string shown = wic::Utf8(path);
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw PictureError(CannotOpen(shown, LastErrorText()));
+  if (file == INVALID_HANDLE_VALUE) throw PictureError(PictureFault::kUnreadable, shown + ": " + LastErrorText());
   std::string bytes;
   LARGE_INTEGER size{};
   bool read = GetFileSizeEx(file, &size) != 0;
-  // A picture file of a gigabyte or more is no picture of a screen; it is refused unread.
-  if (read && size.QuadPart >= (1LL << 30)) {
+  if (read && static_cast<std::uint64_t>(size.QuadPart) > kMaxPictureFileBytes) {
     CloseHandle(file);
-    throw PictureError(CannotLoad(shown, "The file is too large"));
+    throw PictureError(PictureFault::kTooLarge, shown + ": " + std::to_string(size.QuadPart) + " bytes");
   }
   if (read) {
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
@@ -67,7 +54,7 @@ std::string ReadWholeFile(const std::wstring& path) {
   }
   const std::string reason = read ? std::string() : LastErrorText();
   CloseHandle(file);
-  if (!read) throw PictureError(CannotOpen(shown, reason));
+  if (!read) throw PictureError(PictureFault::kUnreadable, shown + ": " + reason);
   return bytes;
 }
 
@@ -75,7 +62,7 @@ RgbImage DecodeJpegShown(std::string_view bytes, const std::string& shown, int m
   try {
     return DecodeJpeg(bytes, min_width, min_height);
   } catch (const JpegError& e) {
-    throw PictureError(CannotLoad(shown, e.what()));
+    throw PictureError(PictureFault::kDamaged, shown + ": " + e.what());
   }
 }
 
@@ -83,7 +70,7 @@ BgraImage DecodeLogoShown(std::string_view bytes, const std::string& shown) {
   try {
     return DecodeLogo(bytes);
   } catch (const DecodeError& e) {
-    throw PictureError(CannotLoad(shown, e.what()));
+    throw PictureError(PictureFault::kDamaged, shown + ": " + e.what());
   }
 }
 
@@ -95,7 +82,8 @@ std::string_view BuiltInBytes(BuiltInPicture picture) {
   HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(resource.id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   HGLOBAL loaded = found ? LoadResource(program, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) throw PictureError(CannotOpen(resource.name, "The picture is not built into the program"));
+  if (!bytes)
+    throw PictureError(PictureFault::kUnreadable, std::string(resource.name) + ": not built into the program");
   return {static_cast<const char*>(bytes), SizeofResource(program, found)};
 }
 
@@ -104,7 +92,9 @@ RgbImage LoadJpeg(BuiltInPicture picture, int min_width, int min_height) {
 }
 
 RgbImage LoadJpegFile(const std::wstring& path, int min_width, int min_height) {
-  return DecodeJpegShown(ReadWholeFile(path), wic::Utf8(path), min_width, min_height);
+  const std::string bytes = ReadWholeFile(path);
+  RequireUsableJpeg(bytes, wic::Utf8(path));
+  return DecodeJpegShown(bytes, wic::Utf8(path), min_width, min_height);
 }
 
 BgraImage LoadLogo(BuiltInPicture picture) {
@@ -112,7 +102,9 @@ BgraImage LoadLogo(BuiltInPicture picture) {
 }
 
 BgraImage LoadLogoFile(const std::wstring& path) {
-  return DecodeLogoShown(ReadWholeFile(path), wic::Utf8(path));
+  const std::string bytes = ReadWholeFile(path);
+  RequireUsableLogo(bytes, wic::Utf8(path));
+  return DecodeLogoShown(bytes, wic::Utf8(path));
 }
 
 }  // namespace pictures

@@ -2,21 +2,14 @@
 // pictures.rc) and the picture files beside the program, with the error box's texts.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "gdi_pictures_win32.h"
 #include "jpeg_decoder.h"
+#include "picture_check.h"
 
 namespace pictures {
-
-// A picture that cannot be loaded. what() is UTF-8 and reads as a sentence for the program's
-// standard error box: `Cannot open file "<path>". <reason>` or `Cannot load picture "<path>". <reason>`.
-class PictureError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The built-in pictures (formats and colours: README.md beside this file).
 enum class BuiltInPicture { kUnitScore, kScore, kSplash, kLogo };
@@ -24,7 +17,8 @@ enum class BuiltInPicture { kUnitScore, kScore, kSplash, kLogo };
 // The resource's bytes, alive as long as the program.
 std::string_view BuiltInBytes(BuiltInPicture picture);
 
-// A JPEG at the smallest scale (1/8 .. 1) not below min_width x min_height. Throws PictureError.
+// A JPEG at the smallest scale (1/8 .. 1) not below min_width x min_height. A file is checked
+// first (picture_check.h). Throws PictureError, its detail naming the file.
 RgbImage LoadJpeg(BuiltInPicture picture, int min_width = 0, int min_height = 0);
 RgbImage LoadJpegFile(const std::wstring& path, int min_width = 0, int min_height = 0);
 

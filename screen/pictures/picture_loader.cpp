@@ -1,10 +1,13 @@
 #include "picture_loader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "jpeg_decoder.h"
 
@@ -17,13 +20,26 @@ static void InitPicturesResource() {
 namespace pictures {
 namespace {
 
-QString Shown(const QString& path) {
-  return QDir::toNativeSeparators(path);
+std::string Shown(const QString& path) {
+  return QDir::toNativeSeparators(path).toStdString();
 }
 
-// The same bound as the JPEG decoder's: a 4K screen has 8 million pixels, and a small file that
-// claims a huge size must not take gigabytes.
-constexpr qint64 kMaxLogoPixels = 8192LL * 8192;
+// The whole file or resource; PictureError when it cannot be read.
+QByteArray ReadWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw PictureError(PictureFault::kUnreadable, Shown(path) + ": " + file.errorString().toStdString());
+  if (static_cast<std::uint64_t>(file.size()) > kMaxPictureFileBytes)
+    throw PictureError(PictureFault::kTooLarge, Shown(path) + ": " + std::to_string(file.size()) + " bytes");
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw PictureError(PictureFault::kUnreadable, Shown(path) + ": " + file.errorString().toStdString());
+  return data;
+}
+
+std::string_view View(const QByteArray& data) {
+  return std::string_view(data.constData(), static_cast<std::size_t>(data.size()));
+}
 
 QImage ToQImage(const RgbImage& decoded) {
   QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
@@ -44,22 +60,12 @@ void RegisterBuiltInPictures() {
 
 QImage LoadJpeg(const QString& path, QSize min_size) {
   RegisterBuiltInPictures();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw PictureError(QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(path), file.errorString()));
-  }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw PictureError(QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(path), file.errorString()));
-  }
+  const QByteArray data = ReadWhole(path);
+  RequireUsableJpeg(View(data), Shown(path));
   try {
-    const RgbImage decoded =
-        DecodeJpeg(std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
-                   std::max(min_size.width(), 0), std::max(min_size.height(), 0));
-    return ToQImage(decoded);
+    return ToQImage(DecodeJpeg(View(data), std::max(min_size.width(), 0), std::max(min_size.height(), 0)));
   } catch (const JpegError& e) {
-    throw PictureError(
-        QStringLiteral("Cannot load picture \"%1\". %2").arg(Shown(path), QString::fromLocal8Bit(e.what())));
+    throw PictureError(PictureFault::kDamaged, Shown(path) + ": " + e.what());
   }
 }
 
@@ -69,33 +75,23 @@ QImage LoadGifFirstFrame(const QString& path) {
   reader.setDecideFormatFromContent(true);
   QImage frame = reader.read();
   if (frame.isNull()) {
-    const QString prefix = reader.error() == QImageReader::FileNotFoundError
-                               ? QStringLiteral("Cannot open file")
-                               : QStringLiteral("Cannot load picture");
-    throw PictureError(QStringLiteral("%1 \"%2\". %3").arg(prefix, Shown(path), reader.errorString()));
+    const PictureFault fault =
+        reader.error() == QImageReader::FileNotFoundError ? PictureFault::kUnreadable : PictureFault::kDamaged;
+    throw PictureError(fault, Shown(path) + ": " + reader.errorString().toStdString());
   }
   return frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage LoadLogo(const QString& path) {
-  QImageReader reader(path);
+  RegisterBuiltInPictures();
+  QByteArray data = ReadWhole(path);
+  RequireUsableLogo(View(data), Shown(path));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
-  const QByteArray format = reader.format();
-  QString reason;
-  if (!QFile::exists(path)) {
-    reason = QStringLiteral("Cannot open file \"%1\". No such file or directory");
-  } else if (format != "png" && format != "gif") {
-    reason = QStringLiteral("Cannot load picture \"%1\". Not a PNG or GIF picture");
-  } else if (const QSize size = reader.size();
-             size.isValid() && qint64{size.width()} * size.height() > kMaxLogoPixels) {
-    reason = QStringLiteral("Cannot load picture \"%1\". The picture is too large");
-  }
-  if (!reason.isEmpty()) throw PictureError(reason.arg(Shown(path)));
   QImage frame = reader.read();
-  if (frame.isNull()) {
-    throw PictureError(
-        QStringLiteral("Cannot load picture \"%1\". %2").arg(Shown(path), reader.errorString()));
-  }
+  if (frame.isNull())
+    throw PictureError(PictureFault::kDamaged, Shown(path) + ": " + reader.errorString().toStdString());
   return frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <stdexcept>
+
+#include "picture_check.h"
 
 namespace pictures {
 
@@ -16,20 +17,13 @@ inline constexpr char kScorePicture[] = ":/pictures/score.jpg";           // sco
 inline constexpr char kSplashPicture[] = ":/pictures/splash.jpg";         // splash
 inline constexpr char kLogoPicture[] = ":/pictures/logo.gif";             // logo
 
-// A picture that cannot be loaded. what() is UTF-8 and reads as a sentence for the program's
-// standard error box: `Cannot open file "<path>". <reason>` or `Cannot load picture "<path>". <reason>`.
-class PictureError : public std::runtime_error {
- public:
-  explicit PictureError(const QString& text) : std::runtime_error(text.toStdString()) {}
-  QString text() const { return QString::fromUtf8(what()); }
-};
-
 // Makes the built-in pictures reachable under :/pictures/. The loaders below do this themselves;
 // call it only to open the resources some other way.
 void RegisterBuiltInPictures();
 
 // A JPEG file or resource as an opaque QImage (Format_RGB32). With a minimum size, libjpeg decodes
-// at the smallest scale (1/8 .. 1) not below it. Throws PictureError.
+// at the smallest scale (1/8 .. 1) not below it. A file cut short or beyond kMaxPicturePixels is
+// refused (picture_check.h). Throws PictureError, its detail naming the file.
 QImage LoadJpeg(const QString& path, QSize min_size = QSize());
 
 // The first frame of a GIF file or resource, its transparent colour turned into alpha 0
@@ -37,8 +31,8 @@ QImage LoadJpeg(const QString& path, QSize min_size = QSize());
 QImage LoadGifFirstFrame(const QString& path);
 
 // A logo picture file: a PNG or the first frame of a GIF, told apart by their content, with their
-// transparency (Format_ARGB32_Premultiplied). Anything else, and pictures beyond 64 million pixels,
-// are refused. Throws PictureError.
+// transparency (Format_ARGB32_Premultiplied). Anything else, pictures cut short and pictures
+// beyond kMaxPicturePixels are refused. Throws PictureError.
 QImage LoadLogo(const QString& path);
 
 }  // namespace pictures

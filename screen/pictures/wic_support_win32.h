@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "picture_check.h"
+
 namespace pictures::wic {
 
 // Holds one reference to a COM object and releases it at the end.
@@ -68,11 +70,10 @@ ComRef<IWICBitmapDecoder> DecoderFor(IWICImagingFactory& factory, const GUID& co
                                      std::string_view data);
 
 // A picture may be of any size that a screen could want, but not of any memory: a file of a few
-// hundred bytes can claim 65500 x 65500 pixels. Beyond 64 million pixels (8192 x 8192; a 4K screen
-// has 8 million) a picture is refused before it is decoded.
-constexpr std::uint64_t kMaxPixels = 8192ull * 8192;
+// hundred bytes can claim 65500 x 65500 pixels. Beyond the pixel limit (picture_check.h) a picture
+// is refused before it is decoded.
 inline bool TooLarge(UINT width, UINT height) {
-  return std::uint64_t{width} * height > kMaxPixels;
+  return std::uint64_t{width} * height > kMaxPicturePixels;
 }
 
 // Why a call failed, in English for the error box: the decoders' own failures by name, the

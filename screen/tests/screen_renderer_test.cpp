@@ -98,16 +98,16 @@ TEST(ScreenRendererTest, PictureFilesInTheFolderReplaceTheBuiltInOnes) {
   broken.write("not a picture");
   broken.close();
 
-  QStringList failures;
+  PictureReport report;
   const QSize size(320, 180);
-  const ScreenPictures pictures = PicturesIn(folder.path() + "/", size, &failures);
+  const ScreenPictures pictures = PicturesIn(folder.path() + "/", size, &report);
   ScreenState splash(size.width(), size.height());
   HandleReply(splash, Reply('1', 10, std::string(1, '\0')));
   const QColor corner = CornerColour(DrawScreen(splash, pictures, {}));
   EXPECT_GT(corner.red(), 200);
   EXPECT_GT(corner.green(), 200);
   // The broken score picture keeps the built-in one, and says why.
-  EXPECT_EQ(failures.size(), 1);
+  EXPECT_EQ(report.Refused().size(), 1u);
   EXPECT_EQ(pictures.unit_and_score, BuiltInPictures(size).unit_and_score);
 }
 

@@ -157,38 +157,51 @@ void LoadBuiltInPictures(ScreenLayers& layers, int screen_width, int screen_heig
   layers.SetBuiltIn(true, true);
 }
 
-bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height,
-                      std::vector<std::string>* failures) {
-  const auto exists = [](const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  };
-  // Runs `load` on the file if it is there: true when it loaded.
-  const auto replace = [&](const std::wstring& path, auto load) {
-    if (!exists(path)) return false;
-    try {
-      load(path);
-      return true;
-    } catch (const pictures::PictureError& error) {
-      if (!failures) throw;
-      failures->push_back(error.what());
-      return false;
+namespace {
+
+// The toolkit's half of reading picture files: wide paths, pictures decoded for one screen size.
+class GdiPictureFiles final : public screen::PictureFileLoader {
+ public:
+  GdiPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height)
+      : layers_(layers), folder_(folder), width_(screen_width), height_(screen_height) {}
+
+  bool Exists(std::string_view name) override {
+    return GetFileAttributesW(PathOf(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  void Load(screen::PictureSlot slot, std::string_view name) override {
+    const std::wstring path = PathOf(name);
+    switch (slot) {
+      case screen::PictureSlot::kScore: {
+        pictures::BgraImage picture = pictures::ToBgra(pictures::LoadJpegFile(path, width_, height_));
+        layers_.SetBackground(Background::kUnitAndScore, picture);
+        layers_.SetBackground(Background::kScoreAlone, std::move(picture));
+        layers_.SetBuiltIn(false, layers_.BuiltInLogo());
+        break;
+      }
+      case screen::PictureSlot::kSplash:
+        layers_.SetBackground(Background::kSplash, pictures::ToBgra(pictures::LoadJpegFile(path, width_, height_)));
+        break;
+      case screen::PictureSlot::kLogo:
+        layers_.SetLogo(pictures::LoadLogoFile(path));
+        layers_.SetBuiltIn(layers_.BuiltInScorePictures(), false);
+        break;
     }
-  };
-  const auto jpeg = [&](const std::wstring& path) {
-    return pictures::ToBgra(pictures::LoadJpegFile(path, screen_width, screen_height));
-  };
-  const auto beside = [&](const char* name) { return folder + FromUtf8(name); };
-  const bool own_score = replace(beside(screen::kScorePictureFile), [&](const std::wstring& path) {
-    pictures::BgraImage picture = jpeg(path);
-    layers.SetBackground(Background::kUnitAndScore, picture);
-    layers.SetBackground(Background::kScoreAlone, std::move(picture));
-  });
-  replace(beside(screen::kSplashPictureFile),
-          [&](const std::wstring& path) { layers.SetBackground(Background::kSplash, jpeg(path)); });
-  const auto logo = [&](const std::wstring& path) { layers.SetLogo(pictures::LoadLogoFile(path)); };
-  const bool own_logo = replace(beside(screen::kLogoPngFile), logo) || replace(beside(screen::kLogoGifFile), logo);
-  layers.SetBuiltIn(layers.BuiltInScorePictures() && !own_score, layers.BuiltInLogo() && !own_logo);
-  return own_logo;
+  }
+
+ private:
+  std::wstring PathOf(std::string_view name) const { return folder_ + FromUtf8(name); }
+  ScreenLayers& layers_;
+  std::wstring folder_;
+  int width_;
+  int height_;
+};
+
+}  // namespace
+
+screen::PictureReport ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width,
+                                       int screen_height) {
+  GdiPictureFiles files(layers, folder, screen_width, screen_height);
+  return screen::ReadPictureFiles(files);
 }
 
 }  // namespace win

@@ -12,6 +12,7 @@
 
 #include "dib_picture.h"
 #include "gdi_pictures_win32.h"
+#include "picture_file_reading.h"
 #include "score_view.h"
 
 namespace win {
@@ -76,11 +77,10 @@ class ScreenLayers {
 void LoadBuiltInPictures(ScreenLayers& layers, int screen_width, int screen_height);
 
 // The picture files in `folder` (ending in a backslash) put in place of the built-in pictures: the
-// score picture (both score backgrounds), the splash picture and the logo (a PNG, or else a GIF).
-// (names: picture_files.h). A file that is there but cannot be loaded throws pictures::PictureError and ends the reading
-// there, the pictures before it in place; given `failures`, its error text goes there instead, its
-// picture stays as it was and the reading goes on. True when a logo file replaced the logo.
-bool ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width, int screen_height,
-                      std::vector<std::string>* failures = nullptr);
+// score picture (both score backgrounds), the splash picture and the logo (a PNG, or else a GIF)
+// (names: picture_files.h). Each file stands alone: one that cannot be used leaves its picture as
+// it was, is named in the report, and the others are read all the same.
+screen::PictureReport ReadPictureFiles(ScreenLayers& layers, const std::wstring& folder, int screen_width,
+                                       int screen_height);
 
 }  // namespace win

@@ -1,10 +1,13 @@
 #include "server/web/web_site.h"
 
 #include <charconv>
+#include <cstdint>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "picture_check.h"
 #include "server/web/page_layout.h"
 #include "server/web/web_assets.h"
 
@@ -12,9 +15,26 @@ namespace web {
 namespace {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > pictures::kMaxPictureFileBytes) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A picture file that a screen would use, by the screens' own rule: one that a screen refuses
+// (not a picture of its kind, cut short, too large) leaves the built-in picture on the page too.
+std::optional<std::string> ReadJpeg(const std::filesystem::path& path) {
+  std::optional<std::string> bytes = ReadFile(path);
+  if (bytes && pictures::CheckJpegBytes(*bytes)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> ReadLogo(const std::filesystem::path& path) {
+  std::optional<std::string> bytes = ReadFile(path);
+  if (bytes && pictures::CheckLogoBytes(*bytes)) return std::nullopt;
+  return bytes;
 }
 
 WebReply Plain(int status, std::string text, bool close = false) {
@@ -53,18 +73,18 @@ WebSite::WebSite(const std::filesystem::path& pictures_folder) {
   files_["/pictures/logo"] = {"image/gif", std::string(assets::kLogoGif)};
   if (pictures_folder.empty()) return;
   // The screens' own picture files: the score picture for both score backgrounds, the splash
-  // picture, and a logo (a PNG before a GIF). The browser judges whether they decode.
-  if (auto score = ReadFile(pictures_folder / std::filesystem::path(u8"分值.jpg"))) {
+  // picture, and a logo (a PNG before a GIF).
+  if (auto score = ReadJpeg(pictures_folder / std::filesystem::path(u8"分值.jpg"))) {
     files_["/pictures/unit-and-score.jpg"].bytes = *score;
     files_["/pictures/score-alone.jpg"].bytes = std::move(*score);
     built_in_score_pictures_ = false;
   }
-  if (auto splash = ReadFile(pictures_folder / std::filesystem::path(u8"竞赛.jpg")))
+  if (auto splash = ReadJpeg(pictures_folder / std::filesystem::path(u8"竞赛.jpg")))
     files_["/pictures/splash.jpg"].bytes = std::move(*splash);
-  if (auto png = ReadFile(pictures_folder / std::filesystem::path(u8"标志.png"))) {
+  if (auto png = ReadLogo(pictures_folder / std::filesystem::path(u8"标志.png"))) {
     files_["/pictures/logo"] = {"image/png", std::move(*png)};
     built_in_logo_ = false;
-  } else if (auto gif = ReadFile(pictures_folder / std::filesystem::path(u8"标志.gif"))) {
+  } else if (auto gif = ReadLogo(pictures_folder / std::filesystem::path(u8"标志.gif"))) {
     files_["/pictures/logo"] = {"image/gif", std::move(*gif)};
     built_in_logo_ = false;
   }

@@ -171,9 +171,8 @@ void ControlRoomWindow::Refresh() {
   if (!pictures_) {
     pictures_.emplace();
     win::LoadBuiltInPictures(*pictures_, kAssumedScreenWidth, kAssumedScreenHeight);
-    std::vector<std::string> failures;
     win::ReadPictureFiles(*pictures_, Widened(CP_ACP, pictures_folder_), kAssumedScreenWidth,
-                          kAssumedScreenHeight, &failures);
+                          kAssumedScreenHeight);
   }
   const ControlRoomPage& page = presenter_.Refresh();
   bool changed = false;

@@ -54,14 +54,6 @@ COLORREF ToColorRef(colour::Colour c) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// The program folder, in the system's code page, as UTF-16.
-std::wstring FromSystemText(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 // Where the primary screen lies on the desktop.
 RECT PrimaryScreenArea() {
@@ -89,7 +81,7 @@ struct ScoreWindow::Impl {
   screen::Rect logo{200, 191, 206, 77};
   bool dragging = false;
   POINT drag_from{};  // the last mouse position of a logo drag, in the window's coordinates
-  std::string creation_error;
+  screen::PictureReport picture_report;
 
   ~Impl() {
     if (window) DestroyWindow(window);
@@ -149,7 +141,7 @@ struct ScoreWindow::Impl {
   void DragLogo(WPARAM buttons, POINT at);
 
   void SetScreenBounds();
-  void ReadPictureFiles(const std::string& program_folder);
+  void ReadPictureFiles(const std::wstring& program_folder);
 
   void Paint(HDC target, const RECT& area);
 };
@@ -261,19 +253,17 @@ void ScoreWindow::Impl::SetScreenBounds() {
   }
 }
 
-// Picture files beside the program replace the built-in pictures. A file that is there but cannot
-// be loaded ends the reading there and is reported.
-void ScoreWindow::Impl::ReadPictureFiles(const std::string& program_folder) {
+// Picture files beside the program replace the built-in pictures, each on its own. One that cannot
+// be used keeps its built-in picture and is told by the program, never in a box: a box would wait
+// on an unattended screen for a person who is not there.
+void ScoreWindow::Impl::ReadPictureFiles(const std::wstring& program_folder) {
   const RECT screen = PrimaryScreenArea();
   const int screen_width = screen.right - screen.left;
   const int screen_height = screen.bottom - screen.top;
-  try {
-    // A logo file keeps its own proportions.
-    if (win::ReadPictureFiles(layers, FromSystemText(program_folder), screen_width, screen_height))
-      logo = screen::CentredLogo(screen_width, screen_height, layers.Logo().width, layers.Logo().height);
-  } catch (const pictures::PictureError& e) {
-    creation_error = e.what();
-  }
+  picture_report = win::ReadPictureFiles(layers, program_folder, screen_width, screen_height);
+  // A logo file keeps its own proportions.
+  if (picture_report.LogoReplaced())
+    logo = screen::CentredLogo(screen_width, screen_height, layers.Logo().width, layers.Logo().height);
   RelayLabels();
   InvalidateAll();
 }
@@ -298,7 +288,7 @@ void ScoreWindow::Impl::Paint(HDC target, const RECT& area) {
          area.top, SRCCOPY);
 }
 
-ScoreWindow::ScoreWindow(HINSTANCE instance, const std::string& program_folder,
+ScoreWindow::ScoreWindow(HINSTANCE instance, const std::wstring& program_folder,
                          const settings::ProfileFile* settings)
     : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
@@ -347,8 +337,8 @@ HWND ScoreWindow::Handle() const {
   return impl_->window;
 }
 
-const std::string& ScoreWindow::CreationError() const {
-  return impl_->creation_error;
+const screen::PictureReport& ScoreWindow::PictureProblems() const {
+  return impl_->picture_report;
 }
 
 colour::Colour ScoreWindow::UnitColour() const {

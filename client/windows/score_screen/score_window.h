@@ -12,6 +12,7 @@
 
 #include "colour_text.h"
 #include "profile_file.h"
+#include "picture_file_reading.h"
 #include "score_view.h"
 
 namespace win {
@@ -19,20 +20,18 @@ namespace win {
 class ScoreWindow : public screen::ScoreView {
  public:
   // Reads the label colours through the connection window's open `settings` file (may be null)
-  // and the picture files that replace the built-in ones in `program_folder` (system encoding,
-  // ending in a backslash). A picture file that is there but cannot be loaded ends the reading
-  // there; the window is made all the same and CreationError() tells what to show.
-  ScoreWindow(HINSTANCE instance, const std::string& program_folder, const settings::ProfileFile* settings);
+  // and the picture files that replace the built-in ones in `program_folder` (ending in a
+  // backslash). A picture file that cannot be used keeps its built-in picture; the others are
+  // read all the same, and PictureProblems() tells what was refused.
+  ScoreWindow(HINSTANCE instance, const std::wstring& program_folder, const settings::ProfileFile* settings);
   ~ScoreWindow() override;
   ScoreWindow(const ScoreWindow&) = delete;
   ScoreWindow& operator=(const ScoreWindow&) = delete;
 
   HWND Handle() const;
 
-  // The error box's text (UTF-8, `Cannot open file "<path>". <reason>` or `Cannot load picture
-  // "<path>". <reason>`) when a picture file beside the program could not be loaded at creation;
-  // empty when all went well.
-  const std::string& CreationError() const;
+  // The picture files beside the program that could not be used.
+  const screen::PictureReport& PictureProblems() const;
 
   // The font colours in use: the unit name's, and the score's.
   colour::Colour UnitColour() const;

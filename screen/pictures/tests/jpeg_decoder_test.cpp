@@ -102,14 +102,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, JpegScaleTest,
                                            ScaleCase{700, 0, 700, 525}, ScaleCase{701, 0, 800, 600},
                                            ScaleCase{1024, 768, 800, 600}));
 
-TEST(JpegDecoder, TruncatedScanDataStillGivesTheWholePicture) {
-  const std::string data = QuadrantJpeg(320, 240);
-  const RgbImage image = DecodeJpeg(std::string_view(data).substr(0, data.size() * 2 / 3));
-  EXPECT_EQ(image.width, 320);
-  EXPECT_EQ(image.height, 240);
-  ExpectNear(PixelAt(image, 80, 20), kRed, "top left, before the cut");
-}
-
 void ExpectJpegError(std::string_view data, const std::string& message) {
   try {
     DecodeJpeg(data);
@@ -129,6 +121,11 @@ TEST(JpegDecoder, BadDataThrowsLibjpegsMessage) {
 
   const std::string data = QuadrantJpeg(64, 48);
   ExpectJpegError(std::string_view(data).substr(0, 40), "");
+  // Data cut short would be padded with grey: refused, for a baseline and a progressive picture.
+  ExpectJpegError(std::string_view(data).substr(0, data.size() * 2 / 3), "Premature end of JPEG file");
+  const std::string progressive = QuadrantJpeg(64, 48, {.progressive = true});
+  ExpectJpegError(std::string_view(progressive).substr(0, progressive.size() * 2 / 3),
+                  "Premature end of JPEG file");
 
   // A frame header that claims a width of zero.
   std::string zero_width = data;

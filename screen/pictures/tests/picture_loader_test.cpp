@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -143,23 +144,31 @@ TEST_F(PictureFileTest, LoadsAPictureFileWithAChineseName) {
   EXPECT_NEAR(qRed(image.pixel(20, 15)), 200, 12);
 }
 
-TEST_F(PictureFileTest, ErrorsNameTheFileAndTheReason) {
-  const QString missing = dir_.filePath(QStringLiteral("竞赛.jpg"));
-  try {
-    LoadJpeg(missing);
-    FAIL() << "loaded a missing file";
-  } catch (const PictureError& e) {
-    EXPECT_EQ(e.text(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
-  }
-
-  const QString not_jpeg = Put(QStringLiteral("分值.jpg"), QByteArray("\x89PNG\r\n\x1a\n0000", 12));
-  try {
-    LoadJpeg(not_jpeg);
-    FAIL() << "loaded a PNG header as a JPEG";
-  } catch (const PictureError& e) {
-    EXPECT_EQ(
-        e.text(),
-        QStringLiteral("Cannot load picture \"%1\". Not a JPEG file: starts with 0x89 0x50").arg(not_jpeg));
+TEST_F(PictureFileTest, RefusalsSayWhyAndNameTheFile) {
+  const std::string whole = pictures::testing::EncodeJpeg(64, 48, [](int, int) {
+    return pictures::testing::Rgb{200, 10, 10};
+  });
+  const QByteArray jpeg(whole.data(), static_cast<qsizetype>(whole.size()));
+  const struct {
+    const char* name;
+    QString path;
+    pictures::PictureFault fault;
+  } cases[] = {
+      {"missing", dir_.filePath(QStringLiteral("竞赛.jpg")), pictures::PictureFault::kUnreadable},
+      {"a PNG", Put(QStringLiteral("png.jpg"), QByteArray("\x89PNG\r\n\x1a\n0000", 12)),
+       pictures::PictureFault::kNotJpeg},
+      {"cut to two thirds", Put(QStringLiteral("分值.jpg"), jpeg.left(jpeg.size() * 2 / 3)),
+       pictures::PictureFault::kCutShort},
+  };
+  for (const auto& c : cases) {
+    try {
+      LoadJpeg(c.path);
+      ADD_FAILURE() << "loaded " << c.name;
+    } catch (const PictureError& e) {
+      EXPECT_EQ(e.Fault(), c.fault) << c.name;
+      EXPECT_EQ(std::string(e.what()).rfind(QDir::toNativeSeparators(c.path).toStdString() + ": ", 0), 0u)
+          << e.what();
+    }
   }
 
   EXPECT_THROW(LoadGifFirstFrame(dir_.filePath(QStringLiteral("logo.gif"))), PictureError);
@@ -199,22 +208,19 @@ TEST_F(PictureFileTest, BadLogoFilesAreRefusedWithTheirReason) {
       "0000000b49444154789c636080000000080001b75873950000000049454e44ae426082");
   const struct {
     QString path;
-    QString reason;
+    pictures::PictureFault fault;
   } cases[] = {
-      {dir_.filePath(QStringLiteral("missing.png")),
-       QStringLiteral("Cannot open file \"%1\". No such file or directory")},
-      {jpeg, QStringLiteral("Cannot load picture \"%1\". Not a PNG or GIF picture")},
-      {Put(QStringLiteral("text.gif"), "not a picture"),
-       QStringLiteral("Cannot load picture \"%1\". Not a PNG or GIF picture")},
-      {Put(QStringLiteral("huge.png"), huge_png),
-       QStringLiteral("Cannot load picture \"%1\". The picture is too large")},
+      {dir_.filePath(QStringLiteral("missing.png")), pictures::PictureFault::kUnreadable},
+      {jpeg, pictures::PictureFault::kNotPngOrGif},
+      {Put(QStringLiteral("text.gif"), "not a picture"), pictures::PictureFault::kNotPngOrGif},
+      {Put(QStringLiteral("huge.png"), huge_png), pictures::PictureFault::kTooLarge},
   };
   for (const auto& c : cases) {
     try {
       LoadLogo(c.path);
       ADD_FAILURE() << "loaded " << c.path.toStdString();
     } catch (const PictureError& e) {
-      EXPECT_EQ(e.text().toStdString(), c.reason.arg(c.path).toStdString());
+      EXPECT_EQ(e.Fault(), c.fault) << c.path.toStdString();
     }
   }
   // Cut short after its header: a real PNG that cannot be read.

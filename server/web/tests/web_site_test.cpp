@@ -89,21 +89,68 @@ TEST(RequestTest, TheFeedIsEverySeatAndIsPublic) {
                              ",{\"seat\":4," + none + ",{\"seat\":5," + none + "]\n");
 }
 
+// The screens' own picture files, by the screens' rule: a file that a screen would refuse leaves
+// the built-in picture on the page too, and the files beside it are still served.
 TEST(RequestTest, PictureFilesBesideTheServerReplaceTheBuiltInOnes) {
-  const auto folder = std::filesystem::path(testing::TempDir()) / "web_pictures";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / std::filesystem::path(u8"分值.jpg"), std::ios::binary) << "score picture";
-  std::ofstream(folder / std::filesystem::path(u8"标志.png"), std::ios::binary) << "logo picture";
-  const WebSite site(folder);
-  const SeatFeed feed(WallClock::time_point{});
-  const auto body = [&](const std::string& path) {
-    return AnswerRequestText("GET " + path + " HTTP/1.1\r\n\r\n", site, feed).value();
+  // A whole JPEG of 32 x 16 pixels as far as its markers go: start, frame, scan, end.
+  const std::string jpeg(
+      "\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x10\x00\x20\x01\x01\x11\x00"
+      "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\x34\xFF\xD9",
+      29);
+  // A GIF of 6 x 4: header, canvas, one frame, trailer.
+  const std::string gif("GIF89a\x06\x00\x04\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x06\x00\x04\x00\x00\x02\x02\x44\x01\x00\x3B",
+                        28);
+  // A PNG of 6 x 4: signature, header, end.
+  const std::string png(
+      "\x89PNG\r\n\x1a\n\x00\x00\x00\x0DIHDR\x00\x00\x00\x06\x00\x00\x00\x04\x08\x06\x00\x00\x00"
+      "\x12\x34\x56\x78\x00\x00\x00\x00IEND\xAE\x42\x60\x82",
+      45);
+  const struct {
+    const char* name;
+    const char* score;  // the score picture file: "whole", "cut", "random", or none
+    const char* splash;
+    const char* png;
+    const char* gif;
+    bool score_used, splash_used;
+    const char* logo_type;  // "" for the built-in logo
+  } cases[] = {
+      {"all good", "whole", "whole", "whole", nullptr, true, true, "image/png"},
+      {"random score, good splash", "random", "whole", nullptr, nullptr, false, true, ""},
+      {"good score, cut splash", "whole", "cut", nullptr, nullptr, true, false, ""},
+      {"cut PNG, good GIF", nullptr, nullptr, "cut", "whole", false, false, "image/gif"},
   };
-  EXPECT_EQ(body("/pictures/unit-and-score.jpg").body, "score picture");
-  EXPECT_EQ(body("/pictures/score-alone.jpg").body, "score picture");
-  EXPECT_NE(body("/pictures/splash.jpg").body, "score picture");
-  EXPECT_EQ(body("/pictures/logo").body, "logo picture");
-  EXPECT_EQ(body("/pictures/logo").content_type, "image/png");
+  const auto folder = std::filesystem::path(testing::TempDir()) / "web_pictures";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto put = [&](const std::filesystem::path& name, const char* kind, const std::string& whole) {
+      if (!kind) return;
+      const std::string k = kind;
+      const std::string bytes = k == "cut"      ? whole.substr(0, whole.size() - 6)
+                                : k == "random" ? std::string("\x0D\xBD\x17\x90 random")
+                                                : whole;
+      std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    put(std::filesystem::path(u8"分值.jpg"), c.score, jpeg);
+    put(std::filesystem::path(u8"竞赛.jpg"), c.splash, jpeg);
+    put(std::filesystem::path(u8"标志.png"), c.png, png);
+    put(std::filesystem::path(u8"标志.gif"), c.gif, gif);
+    const WebSite site(folder);
+    const SeatFeed feed(WallClock::time_point{});
+    const auto body = [&](const std::string& path) {
+      return AnswerRequestText("GET " + path + " HTTP/1.1\r\n\r\n", site, feed).value();
+    };
+    EXPECT_EQ(body("/pictures/unit-and-score.jpg").body == jpeg, c.score_used);
+    EXPECT_EQ(body("/pictures/score-alone.jpg").body == jpeg, c.score_used);
+    EXPECT_EQ(body("/pictures/splash.jpg").body == jpeg, c.splash_used);
+    const std::string logo_body = body("/pictures/logo").body;
+    if (std::string(c.logo_type).empty()) {
+      EXPECT_TRUE(logo_body != png && logo_body != gif);
+    } else {
+      EXPECT_EQ(body("/pictures/logo").content_type, c.logo_type);
+    }
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -4,6 +4,7 @@
 // fonts are not Windows' ones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class ScoreWindowTest : public ::testing::Test {
  protected:
   // A program folder with these files in it; the settings file is read when there is one.
   void Make() {
-    const std::string folder = SystemText(folder_.path().wstring()) + "\\";
+    const std::wstring folder = folder_.path().wstring() + L"\\";
     const std::wstring settings_path = (folder_.path() / L"settings.ini").wstring();
     settings_ = std::make_unique<settings::ProfileFile>(SystemText(settings_path));
     window_ = std::make_unique<win::ScoreWindow>(GetModuleHandleW(nullptr), folder, settings_.get());
@@ -110,7 +111,7 @@ TEST_F(ScoreWindowTest, IsABorderlessToolWindowAboveAllCoveringThePrimaryScreen)
   EXPECT_EQ(bounds.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(bounds.bottom, GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(window_->Shown().ScreenWidth(), GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_TRUE(window_->CreationError().empty()) << window_->CreationError();
+  EXPECT_TRUE(window_->PictureProblems().Refused().empty());
 }
 
 struct ViewCase {
@@ -269,7 +270,7 @@ TEST_F(ScoreWindowTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
   Put(L"分值.jpg", std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kSplash)));
   Put(L"竞赛.jpg", std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kScore)));
   Make();
-  EXPECT_TRUE(window_->CreationError().empty()) << window_->CreationError();
+  EXPECT_TRUE(window_->PictureProblems().Refused().empty());
   Reply(bytes::SplashReply('1'));
   EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(Shot()), Family::kGreen));
   Reply(bytes::ResultReply('1', "Team A,95"));
@@ -278,19 +279,47 @@ TEST_F(ScoreWindowTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
   EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(Shot()), Family::kRed));
 }
 
-TEST_F(ScoreWindowTest, ABadScorePictureIsReportedAndEndsTheReadingThere) {
-  Put(L"分值.jpg", "no picture");
-  Put(L"竞赛.jpg", std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kScore)));
-  Make();
-  const std::string error = window_->CreationError();
-  EXPECT_EQ(error.rfind("Cannot load picture \"", 0), 0u) << error;
-  EXPECT_NE(error.find("\xE5\x88\x86\xE5\x80\xBC.jpg\". "), std::string::npos)
-      << "the path, in UTF-8: " << error;
-  Reply(bytes::SplashReply('1'));
-  EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(Shot()), Family::kRed))
-      << "the splash file is not read";
-  Reply(bytes::ResultReply('1', "Team A,95"));
-  EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(Shot()), Family::kBlue));
+// Each picture file stands alone: a bad score picture keeps the built-in one, the good splash file
+// beside it is still used, and the refusal names the file and why.
+TEST_F(ScoreWindowTest, ABadPictureFileKeepsOnlyItsOwnPictureBuiltIn) {
+  const std::string splash(pictures::BuiltInBytes(pictures::BuiltInPicture::kSplash));
+  std::string huge = splash;  // the same picture claiming 10000 x 8000 pixels
+  const std::size_t frame = huge.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  huge[frame + 5] = static_cast<char>(8000 >> 8);
+  huge[frame + 6] = static_cast<char>(8000 & 0xFF);
+  huge[frame + 7] = static_cast<char>(10000 >> 8);
+  huge[frame + 8] = static_cast<char>(10000 & 0xFF);
+  const struct {
+    const char* name;
+    std::string bytes;  // none: a folder of that name, which cannot be read as a file
+    pictures::PictureFault fault;
+  } cases[] = {
+      {"random bytes", "\x0D\xBD\x17\x90\x42 no picture", pictures::PictureFault::kNotJpeg},
+      {"cut to two thirds", splash.substr(0, splash.size() * 2 / 3), pictures::PictureFault::kCutShort},
+      {"10000 x 8000", huge, pictures::PictureFault::kTooLarge},
+      {"unreadable", "", pictures::PictureFault::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.reset();
+    std::filesystem::remove_all(folder_.path() / L"分值.jpg");
+    if (c.bytes.empty())
+      std::filesystem::create_directory(folder_.path() / L"分值.jpg");
+    else
+      Put(L"分值.jpg", c.bytes);
+    Put(L"竞赛.jpg", std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kScore)));
+    Make();
+    const std::vector<screen::RefusedPicture>& refused = window_->PictureProblems().Refused();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].name, "\xE5\x88\x86\xE5\x80\xBC.jpg");
+    EXPECT_EQ(refused[0].fault, c.fault);
+    Reply(bytes::SplashReply('1'));
+    EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(Shot()), Family::kGreen)) << "the splash file is read";
+    Reply(bytes::ResultReply('1', "Team A,95"));
+    EXPECT_TRUE(score_test::IsOfFamily(score_test::Corners(Shot()), Family::kBlue))
+        << "the built-in score picture stays";
+  }
 }
 
 // The logo file, an opaque red picture twice as wide as high, lies centred, half the screen wide.
@@ -375,19 +404,19 @@ TEST_F(ScoreWindowTest, TheScreenShowsWhatTheWindowPaints) {
                                      Family::kBlue));
 }
 
-// Where nobody is told of a bad picture file (the server's preview), the reading goes past it: the
-// splash and the logo files still replace the built-in ones.
-TEST_F(ScoreWindowTest, PicturesReadPastABadFileWhereItsFailureIsOnlyNoted) {
+// The server's preview reads the same way: past a bad file, the splash and the logo files still
+// replace the built-in ones.
+TEST_F(ScoreWindowTest, PicturesReadPastABadFileForAPreviewToo) {
   Put(L"分值.jpg", "no picture");
   Put(L"竞赛.jpg", std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kScore)));
   Put(L"标志.png", kRedPng);
   Make();  // and with it COM, which decodes the pictures
   win::ScreenLayers pictures;
   win::LoadBuiltInPictures(pictures, 1024, 768);
-  std::vector<std::string> failures;
-  EXPECT_TRUE(win::ReadPictureFiles(pictures, folder_.path().wstring() + L"\\", 1024, 768, &failures));
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_NE(failures[0].find("\xE5\x88\x86\xE5\x80\xBC.jpg"), std::string::npos) << failures[0];
+  const screen::PictureReport report = win::ReadPictureFiles(pictures, folder_.path().wstring() + L"\\", 1024, 768);
+  EXPECT_TRUE(report.LogoReplaced());
+  ASSERT_EQ(report.Refused().size(), 1u);
+  EXPECT_EQ(report.Refused()[0].fault, pictures::PictureFault::kNotJpeg);
   EXPECT_EQ(pictures.Logo().width, 2);
 
   screen::ScreenState state(1024, 768);

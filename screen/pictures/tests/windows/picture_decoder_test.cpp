@@ -1,5 +1,5 @@
 // The Windows picture decoder: the built-in pictures at their scaled sizes and colours, the
-// logo's transparency, and the error box's texts for files that cannot be loaded.
+// logo's transparency, and why a file that cannot be used is refused, naming it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -179,8 +179,7 @@ struct FileCase {
   Loader loader;
   const wchar_t* file;
   std::string content;  // written as the file; empty: a folder of that name
-  const char* prefix;   // the error text up to the quoted path
-  const char* reason;   // the error text after it, or where it starts when it ends with "*"
+  PictureFault fault;
 };
 
 std::string Utf8(const std::wstring& text) {
@@ -202,44 +201,37 @@ TEST_P(PictureFileErrorTest, SaysWhichFileAndWhy) {
     std::filesystem::create_directory(path);
   else
     wine_test::WriteFile(path, c.content);
-  std::string error;
   try {
     if (c.loader == Loader::kJpeg)
       LoadJpegFile(path.wstring(), 1920, 1080);
     else
       LoadLogoFile(path.wstring());
+    FAIL() << "loaded";
   } catch (const PictureError& e) {
-    error = e.what();
+    EXPECT_EQ(e.Fault(), c.fault);
+    const std::string error = e.what();
+    EXPECT_EQ(error.rfind(Utf8(path.wstring()) + ": ", 0), 0u) << error;
+    EXPECT_GT(error.size(), Utf8(path.wstring()).size() + 5) << "a reason is given";
   }
-  const std::string quoted = std::string(c.prefix) + " \"" + Utf8(path.wstring()) + "\". ";
-  ASSERT_EQ(error.substr(0, quoted.size()), quoted) << error;
-  const std::string reason = error.substr(quoted.size());
-  std::string expected = c.reason;
-  if (!expected.empty() && expected.back() == '*') {
-    expected.pop_back();
-    EXPECT_EQ(reason.substr(0, expected.size()), expected) << error;
-  } else {
-    EXPECT_EQ(reason, expected);
-  }
-  EXPECT_GT(reason.size(), 3u) << "a reason is given";
+}
+
+std::string CutJpeg() {
+  const std::string whole(BuiltInBytes(BuiltInPicture::kSplash));
+  return whole.substr(0, whole.size() * 2 / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PictureFileErrorTest,
     ::testing::Values(
-        FileCase{"NoJpeg", Loader::kJpeg, L"分值.jpg", "this is no picture", "Cannot load picture", "*"},
-        FileCase{"HugeJpeg", Loader::kJpeg, L"竞赛.jpg", ClaimingHugeJpeg(), "Cannot load picture",
-                 "Picture too large: 65500 x 65500"},
-        FileCase{"Folder", Loader::kJpeg, L"竞赛.jpg", "", "Cannot open file", "*"},
-        FileCase{"NoLogo", Loader::kLogo, L"标志.png", "\xFF\xD8\xFF\xE0 a JPEG", "Cannot load picture",
-                 "Not a PNG or GIF picture"},
-        FileCase{"HugeGifCanvas", Loader::kLogo, L"标志.gif", ClaimingHugeGif(kGifCanvasSize),
-                 "Cannot load picture", "The picture is too large"},
-        FileCase{"HugeGifFrame", Loader::kLogo, L"标志.gif", ClaimingHugeGif(kGifFrameSize),
-                 "Cannot load picture", "The picture is too large"},
-        FileCase{"HugePng", Loader::kLogo, L"标志.png", ClaimingHugePng(), "Cannot load picture",
-                 "The picture is too large"},
-        FileCase{"CutGif", Loader::kLogo, L"标志.gif", kSmallGif.substr(0, 20), "Cannot load picture", "*"}),
+        FileCase{"NoJpeg", Loader::kJpeg, L"分值.jpg", "this is no picture", PictureFault::kNotJpeg},
+        FileCase{"CutJpeg", Loader::kJpeg, L"竞赛.jpg", CutJpeg(), PictureFault::kCutShort},
+        FileCase{"HugeJpeg", Loader::kJpeg, L"竞赛.jpg", ClaimingHugeJpeg(), PictureFault::kTooLarge},
+        FileCase{"Folder", Loader::kJpeg, L"竞赛.jpg", "", PictureFault::kUnreadable},
+        FileCase{"NoLogo", Loader::kLogo, L"标志.png", "\xFF\xD8\xFF\xE0 a JPEG", PictureFault::kNotPngOrGif},
+        FileCase{"HugeGifCanvas", Loader::kLogo, L"标志.gif", ClaimingHugeGif(kGifCanvasSize), PictureFault::kTooLarge},
+        FileCase{"HugeGifFrame", Loader::kLogo, L"标志.gif", ClaimingHugeGif(kGifFrameSize), PictureFault::kTooLarge},
+        FileCase{"HugePng", Loader::kLogo, L"标志.png", ClaimingHugePng(), PictureFault::kTooLarge},
+        FileCase{"CutGif", Loader::kLogo, L"标志.gif", kSmallGif.substr(0, 20), PictureFault::kCutShort}),
     [](const ::testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 TEST(PictureFiles, AMissingFileCannotBeOpened) {
@@ -249,8 +241,8 @@ TEST(PictureFiles, AMissingFileCannotBeOpened) {
     LoadJpegFile(path.wstring());
     FAIL() << "no error";
   } catch (const PictureError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + Utf8(path.wstring()) + "\". ", 0), 0u)
-        << e.what();
+    EXPECT_EQ(e.Fault(), PictureFault::kUnreadable);
+    EXPECT_EQ(std::string(e.what()).rfind(Utf8(path.wstring()) + ": ", 0), 0u) << e.what();
   }
 }
 
