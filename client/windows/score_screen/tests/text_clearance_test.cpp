@@ -157,13 +157,8 @@ score_test::Ink ScoreInk(win::ScoreWindow& window, const std::string& reply) {
 // clear of the logo where it now lies, and goes back when the logo does.
 TEST(ScoreWindowLogoDragTest, TheTextIsLaidOutAgainAroundTheDraggedLogo) {
   wine_test::TempFolder folder;
-  // An empty program folder, in the system's code page as the program hands it over.
-  const std::wstring path = folder.path().wstring() + L"\\";
-  std::string program_folder(
-      std::size_t(WideCharToMultiByte(CP_ACP, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr)),
-      '\0');
-  WideCharToMultiByte(CP_ACP, 0, path.data(), int(path.size()), program_folder.data(), int(program_folder.size()),
-                      nullptr, nullptr);
+  // An empty program folder, as the program hands it over.
+  const std::wstring program_folder = folder.path().wstring() + L"\\";
   win::ScoreWindow window(GetModuleHandleW(nullptr), program_folder, nullptr);
   const std::string reply = bytes::ResultReply('1', "-1,1234567890.123456789");
   const score_test::Ink before = ScoreInk(window, reply);
