@@ -341,7 +341,7 @@ void ConnectionLifecycle::DatagramReceived(std::string_view bytes, std::uint32_t
     ShowConnectedStatus();
   if (heard != Heard::kOwnAnew) return;
   if (choice_->Searching())
-    std::fprintf(stderr, "scoreboard-client: 找到服务器 %s，端口 %u，会场“%s”%s\n", DottedIPv4(sender).c_str(),
+    std::fprintf(stderr, "scoreboard-client: 找到服务器 %s，端口 %u，场馆“%s”%s\n", DottedIPv4(sender).c_str(),
                  static_cast<unsigned>(announcement->tcp_port), platform::GbkToUtf8(announcement->hall).c_str(),
                  choice_->OthersAnswered() ? "；其他服务器也应答了" : "");
   if (searching_) {

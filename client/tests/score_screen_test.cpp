@@ -326,18 +326,15 @@ TEST_P(LogoFileTest, PngBesideTheProgramReplacesTheLogo) {
   EXPECT_EQ(BuiltInBracket(shot), 0);
 }
 
-TEST_P(LogoFileTest, BrokenLogoFileIsReportedAndTheBuiltInLogoShows) {
+TEST_P(LogoFileTest, BrokenLogoFileIsLoggedAndTheBuiltInLogoShows) {
   WriteFile(folder_ / "标志.png", "\x89PNG\r\n\x1a\nnot really");
+  // No box waits for a person: the screen connects at once and shows the built-in logo.
   Start();
-  // The error box comes while the score window is made, before the connection window shows.
-  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(x_->display(), "比分显示终端"); }, 30s));
-  const QRect box = WindowGeometry(x_->display(), "比分显示终端");
-  EXPECT_LT(box.width(), 700);
-  ASSERT_TRUE(ClickAt(x_->display(), box.center().x(), box.center().y()));
-  ASSERT_TRUE(PressKeys(x_->display(), "Return"));
   TakeConnection();
   const QImage shot = Show(kBlankUnitAndScore, Hue::Blue);
   EXPECT_GT(BuiltInBracket(shot), 150);
+  const std::string log = ReadFile(folder_ / "scoreboard-client.log");
+  EXPECT_NE(log.find("标志.png"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen, LogoFileTest, testing::Values(ScreenSize{1024, 768}),

@@ -140,7 +140,7 @@ ControlRoomWindow::ControlRoomWindow(HWND owner, const std::string& title, Serve
   window_ = CreateWindowExW(0, kWindowClass, Widened(936, title).c_str(), style, left, top, width, height,
                             owner, nullptr, ThisProgram(), this);
   if (window_ == nullptr)
-    throw std::runtime_error("无法建立显示屏总控窗口（错误 " + std::to_string(GetLastError()) + "）");
+    throw std::runtime_error("无法建立各屏的控制窗口（错误 " + std::to_string(GetLastError()) + "）");
   MakeControls();
   UpdateScrollRange();
 }
