@@ -184,6 +184,13 @@ async function main() {
   }
 }
 
+// A bench that hangs must not hold up bench/run's other programs: five minutes is ample.
+setTimeout(() => {
+  console.error('web bench: no end after 5 minutes');
+  h.stopAll();
+  process.exit(1);
+}, 5 * 60 * 1000).unref();
+
 main().then(() => process.exit(0), (error) => {
   console.error(error);
   process.exit(1);
