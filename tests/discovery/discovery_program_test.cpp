@@ -133,6 +133,35 @@ class DiscoveryPort {
   std::optional<std::pair<Clock::time_point, std::string>> NextStart(const std::string& sender,
                                                                      const std::string& known,
                                                                      std::chrono::milliseconds timeout) {
+    std::string identity;
+    const auto arrived = NextFrom(sender, timeout, [&](const std::string& bytes) {
+      if (bytes.size() < 21 || bytes.compare(0, 10, kSignature + "A") != 0) return false;
+      identity = bytes.substr(12, 8);
+      return identity != known;
+    });
+    if (!arrived) return std::nullopt;
+    return std::pair{*arrived, identity};
+  }
+
+  // The moment the next query from `sender` came; nullopt when none comes within `timeout`.
+  std::optional<Clock::time_point> NextQuery(const std::string& sender, std::chrono::milliseconds timeout) {
+    return NextFrom(sender, timeout, [](const std::string& bytes) { return bytes == kSignature + "Q"; });
+  }
+
+  void Broadcast(const std::string& bytes) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kDiscoveryPort);
+    ::inet_pton(AF_INET, "10.88.0.255", &to.sin_addr);
+    ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+
+ private:
+  // The moment the first datagram from `sender` that `wanted` takes arrived; nullopt when none
+  // comes within `timeout`.
+  template <typename Wanted>
+  std::optional<Clock::time_point> NextFrom(const std::string& sender, std::chrono::milliseconds timeout,
+                                            Wanted wanted) {
     const Clock::time_point end = Clock::now() + timeout;
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
       pollfd ready{fd_, POLLIN, 0};
@@ -145,42 +174,12 @@ class DiscoveryPort {
       const Clock::time_point arrived = Clock::now();
       char from_text[INET_ADDRSTRLEN] = {};
       ::inet_ntop(AF_INET, &from.sin_addr, from_text, sizeof from_text);
-      if (size < 21 || sender != from_text) continue;
-      const std::string bytes(buffer, static_cast<std::size_t>(size));
-      if (bytes.compare(0, 10, kSignature + "A") != 0) continue;
-      const std::string identity = bytes.substr(12, 8);
-      if (identity != known) return std::pair{arrived, identity};
+      if (size < 0 || sender != from_text) continue;
+      if (wanted(std::string(buffer, static_cast<std::size_t>(size)))) return arrived;
     }
     return std::nullopt;
   }
 
-  // The moment the next query from `sender` came; nullopt when none comes within `timeout`.
-  std::optional<Clock::time_point> NextQuery(const std::string& sender, std::chrono::milliseconds timeout) {
-    const Clock::time_point end = Clock::now() + timeout;
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-      pollfd ready{fd_, POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-      if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
-      char buffer[1024];
-      sockaddr_in from{};
-      socklen_t from_size = sizeof from;
-      const ssize_t size = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
-      char from_text[INET_ADDRSTRLEN] = {};
-      ::inet_ntop(AF_INET, &from.sin_addr, from_text, sizeof from_text);
-      if (size == 10 && sender == from_text && std::string(buffer, 10) == kSignature + "Q") return Clock::now();
-    }
-    return std::nullopt;
-  }
-
-  void Broadcast(const std::string& bytes) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kDiscoveryPort);
-    ::inet_pton(AF_INET, "10.88.0.255", &to.sin_addr);
-    ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
-
- private:
   int fd_ = -1;
 };
 
