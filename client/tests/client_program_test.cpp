@@ -44,6 +44,13 @@ using namespace testmsg;
 
 constexpr std::uint16_t kPort = 6688;
 
+// A picture file of one colour, the easiest to tell on a screenshot.
+bool SaveSolidJpeg(const std::string& path, int width, int height, QColor colour) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(colour);
+  return picture.save(QString::fromStdString(path), "JPEG");
+}
+
 // The Windows program under Wine, or nullptr for the Linux one.
 const char* WindowsProgram() {
   return std::getenv("SCOREBOARD_CLIENT_EXE");
@@ -348,12 +355,8 @@ TEST_F(ClientProgramTest, ScoreWindowIsAToolWindowOfTheProgram) {
 }
 
 TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
-  QImage yellow(80, 60, QImage::Format_RGB32);
-  yellow.fill(QColor(230, 230, 0));
-  ASSERT_TRUE(yellow.save(QString::fromStdString(folder_ / "分值.jpg"), "JPEG"));
-  QImage magenta(80, 60, QImage::Format_RGB32);
-  magenta.fill(QColor(230, 0, 230));
-  ASSERT_TRUE(magenta.save(QString::fromStdString(folder_ / "竞赛.jpg"), "JPEG"));
+  ASSERT_TRUE(SaveSolidJpeg(folder_ / "分值.jpg", 80, 60, QColor(230, 230, 0)));
+  ASSERT_TRUE(SaveSolidJpeg(folder_ / "竞赛.jpg", 80, 60, QColor(230, 0, 230)));
   StartConnected();
 
   Answer(ReplyTo('2', 11, std::string(1, '\0')));
@@ -370,13 +373,9 @@ TEST_F(ClientProgramTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
 // The pictures lie beside the program, not in the folder it was started from: started from a
 // folder with other pictures in it, the screen shows its own.
 TEST_F(ClientProgramTest, PicturesBesideTheProgramWinOverThoseOfTheStartFolder) {
-  QImage magenta(80, 60, QImage::Format_RGB32);
-  magenta.fill(QColor(230, 0, 230));
-  ASSERT_TRUE(magenta.save(QString::fromStdString(folder_ / "竞赛.jpg"), "JPEG"));
+  ASSERT_TRUE(SaveSolidJpeg(folder_ / "竞赛.jpg", 80, 60, QColor(230, 0, 230)));
   TempDir elsewhere;
-  QImage green(80, 60, QImage::Format_RGB32);
-  green.fill(QColor(0, 200, 0));
-  ASSERT_TRUE(green.save(QString::fromStdString(elsewhere / "竞赛.jpg"), "JPEG"));
+  ASSERT_TRUE(SaveSolidJpeg(elsewhere / "竞赛.jpg", 80, 60, QColor(0, 200, 0)));
   client_ = std::make_unique<ChildProcess>(Command({"--connect", "127.0.0.1", "--seat", "2"}), Environment(),
                                            elsewhere.path(), folder_ / "client.log");
   peer_ = listener_->Accept(20s);
@@ -392,12 +391,8 @@ TEST_F(ClientProgramTest, PicturesBesideTheProgramWinOverThoseOfTheStartFolder) 
 // unattended screen: it connects as quickly as ever, no box appears, the good splash file beside it
 // is shown, and the log names the file and why.
 TEST_F(ClientProgramTest, ABadPictureFileNeitherBlocksTheScreenNorHidesTheGoodOne) {
-  QImage magenta(80, 60, QImage::Format_RGB32);
-  magenta.fill(QColor(230, 0, 230));
-  ASSERT_TRUE(magenta.save(QString::fromStdString(folder_ / "竞赛.jpg"), "JPEG"));
-  QImage yellow(320, 240, QImage::Format_RGB32);
-  yellow.fill(QColor(230, 230, 0));
-  ASSERT_TRUE(yellow.save(QString::fromStdString(folder_ / "whole.jpg"), "JPEG"));
+  ASSERT_TRUE(SaveSolidJpeg(folder_ / "竞赛.jpg", 80, 60, QColor(230, 0, 230)));
+  ASSERT_TRUE(SaveSolidJpeg(folder_ / "whole.jpg", 320, 240, QColor(230, 230, 0)));
   const std::string whole = ReadFile(folder_ / "whole.jpg");
   std::string huge = whole;  // claims 10000 x 8000 pixels
   huge.replace(huge.find("\xFF\xC0") + 5, 4, "\x1F\x40\x27\x10");
