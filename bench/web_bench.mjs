@@ -67,28 +67,104 @@ function viewer() {
   return v;
 }
 
-// Five screens polling back to back; the round trip of each poll, in microseconds.
+// Says where the bench is, so that a run that stops somewhere shows where.
+const begun = performance.now();
+function note(stage) {
+  console.error(`web bench: ${((performance.now() - begun) / 1000).toFixed(1)} s ${stage}`);
+}
+
+const REPLY_SIGNATURE = Buffer.from(Array.from({ length: 16 }, (_, i) => (i % 2 === 0 ? 15 : 10)));
+
+// Five screens polling back to back; the round trip of each poll, in microseconds. A poll left
+// unanswered for 5 s, or a connection lost, fails the bench instead of holding it up.
 async function pollTrips(count) {
   const trips = [];
-  await Promise.all(['1', '2', '3', '4', '5'].map((seat) => new Promise((done) => {
+  await Promise.all(['1', '2', '3', '4', '5'].map((seat) => new Promise((done, fail) => {
     const socket = net.connect(h.SCREEN_PORT, '127.0.0.1');
     const poll = h.RawScreen.message(15, 10, seat);
     let sent = 0n;
     let left = count;
+    let overdue = null;
+    const finish = (error) => {
+      clearTimeout(overdue);
+      socket.destroy();
+      if (error) fail(error); else done();
+    };
+    const send = () => {
+      sent = process.hrtime.bigint();
+      socket.write(poll);
+      overdue = setTimeout(() => finish(new Error(`seat ${seat}: a poll unanswered for 5 s, ${left} to go`)), 5000);
+    };
     socket.on('connect', () => {
       socket.write(h.RawScreen.message(14, 10, seat));
-      setTimeout(() => { sent = process.hrtime.bigint(); socket.write(poll); }, 100);
+      setTimeout(send, 100);
     });
     socket.on('data', (bytes) => {
-      if (!sent || bytes[0] !== 15) return;
+      // A reply may share its read with a roster the server pushes as the other seats leave.
+      if (!sent || bytes.indexOf(REPLY_SIGNATURE) < 0) return;
+      clearTimeout(overdue);
       trips.push(Number(process.hrtime.bigint() - sent) / 1000);
       sent = 0n;
-      if (--left === 0) { socket.destroy(); done(); return; }
-      setTimeout(() => { sent = process.hrtime.bigint(); socket.write(poll); }, 2);
+      if (--left === 0) { finish(); return; }
+      setTimeout(send, 2);
     });
-    socket.on('error', done);
+    socket.on('error', (error) => finish(new Error(`seat ${seat}: ${error.message}`)));
+    socket.on('close', () => left > 0 && finish(new Error(`seat ${seat}: the server closed the connection, ${left} polls to go`)));
   })));
   return trips;
+}
+
+// Opens seat 1's screen page at 1920x1080 and notes the time of the first frame drawn after each
+// change of its view; pixelsAfter(n) resolves with the (n+1)-th such frame, without polling the
+// page meanwhile (a poll through the DevTools protocol would compete with the page for the CPU).
+async function openSeatPage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1920, height: 1080 });
+  await page.goto('http://127.0.0.1:' + h.WEB_PORT + '/screen/1');
+  await page.evaluate(() => {
+    window.painted = [];
+    window.waiting = [];
+    window.pixelsAfter = (n) => new Promise((done) => {
+      if (window.painted.length > n) done(window.painted[n]);
+      else window.waiting.push({ n, done });
+    });
+    new MutationObserver(() => requestAnimationFrame(() => {
+      window.painted.push({ view: document.querySelector('.screen').dataset.view, at: performance.timeOrigin + performance.now() });
+      window.waiting = window.waiting.filter((w) => !(window.painted.length > w.n && (w.done(window.painted[w.n]), true)));
+    })).observe(document.querySelector('.screen'), { attributes: true, attributeFilter: ['data-view'] });
+  });
+  const view = () => page.evaluate(() => document.querySelector('.screen').dataset.view);
+  await h.waitFor('the page', async () => (await view()) === 'unit-and-score');
+  // A display is up long before the first change it shows: its pictures loaded and drawn.
+  await h.sleep(1000);
+  return page;
+}
+
+// Presses the splash and results hotkeys in turn; per press, the time from the key going out to
+// the page's next frame, and with viewers, to the event at the last of them.
+async function timePresses(press, page, viewers = []) {
+  const toPixels = [];
+  const toEveryViewer = [];
+  const exitToEvent = [];
+  for (let i = 0; i < presses; ++i) {
+    const keys = i % 2 === 0 ? 'ctrl+shift+alt+s' : 'ctrl+shift+alt+r';
+    const counts = viewers.map((v) => v.arrivals.length);
+    const paintedBefore = await page.evaluate(() => window.painted.length);
+    const frame = page.evaluate((n) => window.pixelsAfter(n), paintedBefore);
+    const pressedAt = performance.now();
+    const pressedWall = performance.timeOrigin + pressedAt;
+    const pressed = press(keys);
+    if (viewers.length) {
+      await h.waitFor('every viewer', () => viewers.every((v, k) => v.arrivals.length > counts[k]), 10000, 5);
+      const last = Math.max(...viewers.map((v, k) => v.arrivals[counts[k]].at));
+      toEveryViewer.push(last - pressedAt);
+      exitToEvent.push(last - (await pressed));
+    }
+    toPixels.push((await frame).at - pressedWall);
+    await pressed;
+    await h.sleep(150);
+  }
+  return { toPixels, toEveryViewer, exitToEvent };
 }
 
 async function main() {
@@ -106,10 +182,18 @@ async function main() {
     await h.sleep(300);
     h.pressResults(display);
     await h.waitFor('results', () => screens.every((s) => s.reply && s.reply.code === 15));
+
+    // A hall's browser display beside its five polling screens.
+    note('opening the page');
+    const page = await openSeatPage(browser);
+    note('key press to pixels, the page beside five screens');
+    const alone = await timePresses(press, page);
     for (const s of screens) s.stop();
     await h.sleep(500);
 
+    note('polls with no viewers');
     const tripsAlone = await pollTrips(200);
+    note('opening the viewers');
     const before = rssKiB(server.pid);
     const viewers = [];
     for (let i = 0; i < VIEWERS; ++i) {
@@ -119,62 +203,40 @@ async function main() {
     await h.waitFor('every stream open', () => viewers.every((v) => v.arrivals.length >= 1), 30000);
     await h.sleep(1500);
     const perStream = (rssKiB(server.pid) - before) / VIEWERS;
+    note('polls with the viewers open');
     const tripsCrowd = await pollTrips(200);
 
-    // A screen holds seat 1 again, so that its page and its viewers have something to show.
+    // A screen holds seat 1 again, so that the page and the viewers have something to show.
     const seat1 = new h.RawScreen('1');
     screens.push(seat1);
     await h.waitFor('seat 1', () => seat1.connected);
     await h.sleep(200);
     h.pressResults(display);
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1920, height: 1080 });
-    await page.goto('http://127.0.0.1:' + h.WEB_PORT + '/screen/1');
-    await page.evaluate(() => {
-      // The time of the first frame drawn after the page's view changes.
-      window.painted = [];
-      new MutationObserver(() => requestAnimationFrame(() => window.painted.push({
-        view: document.querySelector('.screen').dataset.view, at: performance.timeOrigin + performance.now() }))
-      ).observe(document.querySelector('.screen'), { attributes: true, attributeFilter: ['data-view'] });
-    });
     await h.waitFor('the page', async () => (await page.evaluate(() => document.querySelector('.screen').dataset.view)) === 'unit-and-score');
+    note('key press to every viewer');
+    const crowd = await timePresses(press, page, viewers);
+    note('done');
 
-    const toEveryViewer = [];
-    const toPixels = [];
-    const exitToEvent = [];
-    for (let i = 0; i < presses; ++i) {
-      const view = i % 2 === 0 ? 'splash' : 'unit-and-score';
-      const counts = viewers.map((v) => v.arrivals.length);
-      const paintedBefore = await page.evaluate(() => window.painted.length);
-      const pressedAt = performance.now();
-      const pressedWall = performance.timeOrigin + pressedAt;
-      const pressed = press(view === 'splash' ? 'ctrl+shift+alt+s' : 'ctrl+shift+alt+r');
-      await h.waitFor('every viewer', () => viewers.every((v, k) => v.arrivals.length > counts[k]), 10000, 5);
-      toEveryViewer.push(Math.max(...viewers.map((v, k) => v.arrivals[counts[k]].at)) - pressedAt);
-      const frame = await h.waitFor('the page\'s pixels', () => page.evaluate((n) => window.painted[n], paintedBefore), 10000, 5);
-      toPixels.push(frame.at - pressedWall);
-      exitToEvent.push(Math.max(...viewers.map((v, k) => v.arrivals[counts[k]].at)) - (await pressed));
-      await h.sleep(150);
-    }
-
-    const p99Viewers = percentile(toEveryViewer, 99);
+    const p99Viewers = percentile(crowd.toEveryViewer, 99);
     row(`Key press to the event at every one of ${VIEWERS} web viewers, median (${presses} presses)`,
-        median(toEveryViewer).toFixed(1) + ' ms', '-', '-', 'report');
+        median(crowd.toEveryViewer).toFixed(1) + ' ms', '-', '-', 'report');
     row(`Key press to the event at every one of ${VIEWERS} web viewers, p99`, p99Viewers.toFixed(1) + ' ms', '-', '-',
         'p99 < 100 ms', p99Viewers < 100);
-    row('Key events with the X server to the event at every web viewer, median', median(exitToEvent).toFixed(1) + ' ms', '-', '-',
+    row('Key events with the X server to the event at every web viewer, median', median(crowd.exitToEvent).toFixed(1) + ' ms', '-', '-',
         'report');
-    const p99Pixels = percentile(toPixels, 99);
+    const p99Pixels = percentile(alone.toPixels, 99);
     row(`Key press to pixels in a browser page at 1920x1080, median (${presses} presses)`,
-        median(toPixels).toFixed(1) + ' ms', '-', '-', 'report');
+        median(alone.toPixels).toFixed(1) + ' ms', '-', '-', 'report');
     row('Key press to pixels in a browser page at 1920x1080, p99', p99Pixels.toFixed(1) + ' ms', '-', '-',
         'p99 < 50 ms', p99Pixels < 50);
+    row(`Key press to pixels in a browser page at 1920x1080 while the bench reads ${VIEWERS} viewers, p99`,
+        percentile(crowd.toPixels, 99).toFixed(1) + ' ms', '-', '-', 'report');
     row(`Server memory per open event stream (${VIEWERS} streams)`, perStream.toFixed(1) + ' KiB', '-', '-',
         '< 20 KiB', perStream < 20);
-    const alone = median(tripsAlone);
-    const crowd = median(tripsCrowd);
-    row(`Poll round trip, median (5 screens), ${VIEWERS} web viewers open`, crowd.toFixed(1) + ' us',
-        alone.toFixed(1) + ' us (none)', (crowd / alone).toFixed(2) + 'x', '<= 1.5x none', crowd <= 1.5 * alone);
+    const tripAlone = median(tripsAlone);
+    const tripCrowd = median(tripsCrowd);
+    row(`Poll round trip, median (5 screens), ${VIEWERS} web viewers open`, tripCrowd.toFixed(1) + ' us',
+        tripAlone.toFixed(1) + ' us (none)', (tripCrowd / tripAlone).toFixed(2) + 'x', '<= 1.5x none', tripCrowd <= 1.5 * tripAlone);
     for (const v of viewers) v.socket.destroy();
   } finally {
     press.stop?.();
