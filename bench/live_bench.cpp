@@ -267,13 +267,14 @@ std::optional<std::vector<double>> MeasureIdentify(Hall& hall, int presses) {
   return slowest;
 }
 
-// Stops the server, lets every screen notice, starts a new one and presses the results hotkey as
+// Stops the server, lets every screen notice (the splash), starts a new one and presses the results hotkey as
 // soon as it listens; the time from then to the last screen showing results.
 std::optional<std::vector<double>> MeasureRestarts(Hall& hall, int restarts) {
   std::vector<double> times;
   for (int run = 0; run < restarts; ++run) {
     hall.StopServer();
-    if (!hall.WaitAll(View::Hidden, Clock::now(), 20s)) {
+    // An unattended screen keeps its window up and shows the splash while it has no server.
+    if (!hall.WaitAll(View::Splash, Clock::now(), 20s)) {
       std::fprintf(stderr, "bench_live: the screens did not notice the server stopping\n");
       return std::nullopt;
     }
