@@ -46,9 +46,23 @@ export async function startXvfb() {
   return ':' + number;
 }
 
+// Removed when the run passes; a failed run leaves its folders (logs, screenshots) to look at.
+const folders = [];
 export function tempFolder(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), name + '-'));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), name + '-'));
+  folders.push(folder);
+  return folder;
 }
+process.on('exit', (code) => {
+  if (code !== 0) return;
+  for (const folder of folders) {
+    try {
+      fs.rmSync(folder, { recursive: true, force: true, maxRetries: 3 });
+    } catch {
+      // A program just killed may still hold it: a leftover folder is no failure of the run.
+    }
+  }
+});
 
 // The Windows server under Wine when SCOREBOARD_SERVER_EXE names it (run through with_wine, which
 // sets up the prefix; SCOREBOARD_WINE is its wine), else the Linux one.
