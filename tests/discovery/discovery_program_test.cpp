@@ -100,7 +100,15 @@ class PcProgram {
   bool Running() { return process_ && process_->Running(); }
   // Writes a file beside the program.
   void Beside(const std::string& name, const std::string& bytes) { testsupport::WriteFile(folder_ / name, bytes); }
-  std::string Log() const { return testsupport::ReadFile(folder_ / "program.log"); }
+  // Its output, then its own log of the day: what a failed wait shows.
+  std::string Log() const {
+    std::string text = "output:\n" + testsupport::ReadFile(folder_ / "program.log");
+    for (const char* own : {"scoreboard-client.log", "scoreboard-server.log"}) {
+      if (std::filesystem::exists(folder_ / own))
+        text += std::string("\n") + own + ":\n" + testsupport::ReadFile(folder_ / own);
+    }
+    return text;
+  }
   const std::string& Folder() const { return folder_.path(); }
 
  private:
