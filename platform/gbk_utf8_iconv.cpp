@@ -1,9 +1,8 @@
 // GBK to UTF-8 through iconv.
-#include <iconv.h>
-
 #include <cerrno>
 
 #include "gbk_utf8.h"
+#include "iconv_converter.h"
 
 namespace platform {
 
@@ -12,8 +11,8 @@ namespace {
 // `text` from one encoding to another; a character that does not convert becomes `lost` and the
 // conversion goes on after it.
 std::string Convert(const char* to, const char* from, std::string_view text, std::string_view lost) {
-  iconv_t converter = ::iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  const IconvConverter converter(to, from);
+  if (!converter.Opened()) return std::string(text);
   std::string out;
   char* in = const_cast<char*>(text.data());
   std::size_t in_left = text.size();
@@ -21,7 +20,7 @@ std::string Convert(const char* to, const char* from, std::string_view text, std
   while (in_left > 0) {
     char* out_ptr = chunk;
     std::size_t out_left = sizeof chunk;
-    const std::size_t result = ::iconv(converter, &in, &in_left, &out_ptr, &out_left);
+    const std::size_t result = converter.Convert(&in, &in_left, &out_ptr, &out_left);
     out.append(chunk, sizeof chunk - out_left);
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     out += lost;
@@ -33,7 +32,6 @@ std::string Convert(const char* to, const char* from, std::string_view text, std
       --in_left;
     }
   }
-  ::iconv_close(converter);
   return out;
 }
 

@@ -1,12 +1,12 @@
 // Result files on POSIX systems: reading without blocking, and UTF-8 to GBK through iconv.
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "iconv_converter.h"
 #include "result_file.h"
 #include "unique_fd.h"
 
@@ -59,8 +59,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
-  iconv_t converter = ::iconv_open("GBK", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+  const platform::IconvConverter converter("GBK", "UTF-8");
+  if (!converter.Opened()) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   char* in = const_cast<char*>(utf8.data());
@@ -69,7 +69,7 @@ std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
   while (in_left > 0) {
     char* out_ptr = chunk;
     std::size_t out_left = sizeof chunk;
-    const std::size_t result = ::iconv(converter, &in, &in_left, &out_ptr, &out_left);
+    const std::size_t result = converter.Convert(&in, &in_left, &out_ptr, &out_left);
     out.append(chunk, sizeof chunk - out_left);
     if (result != static_cast<std::size_t>(-1)) continue;
     if (errno == E2BIG) continue;
@@ -84,7 +84,6 @@ std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
     in += skip;
     in_left -= skip;
   }
-  ::iconv_close(converter);
   return out;
 }
 
