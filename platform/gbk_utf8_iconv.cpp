@@ -1,6 +1,4 @@
 // GBK to UTF-8 through iconv.
-#include <cerrno>
-
 #include "gbk_utf8.h"
 #include "iconv_converter.h"
 
@@ -13,26 +11,14 @@ namespace {
 std::string Convert(const char* to, const char* from, std::string_view text, std::string_view lost) {
   const IconvConverter converter(to, from);
   if (!converter.Opened()) return std::string(text);
-  std::string out;
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char chunk[1024];
-  while (in_left > 0) {
-    char* out_ptr = chunk;
-    std::size_t out_left = sizeof chunk;
-    const std::size_t result = converter.Convert(&in, &in_left, &out_ptr, &out_left);
-    out.append(chunk, sizeof chunk - out_left);
-    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+  return converter.ConvertAll(text, [&](std::string_view rest, std::string& out) {
     out += lost;
-    ++in;
-    --in_left;
+    std::size_t skip = 1;
     // The rest of a UTF-8 character that did not convert goes with it.
-    while (from[0] == 'U' && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-      ++in;
-      --in_left;
-    }
-  }
-  return out;
+    while (from[0] == 'U' && skip < rest.size() && (static_cast<unsigned char>(rest[skip]) & 0xC0) == 0x80)
+      ++skip;
+    return skip;
+  });
 }
 
 }  // namespace

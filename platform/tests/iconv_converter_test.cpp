@@ -1,7 +1,10 @@
-// The iconv converter's owner: an encoding the system lacks leaves it unopened, a known pair converts.
+// The iconv converter's owner: an encoding the system lacks leaves it unopened, a known pair
+// converts, and a whole text converts past what fills one chunk and past bytes that do not convert.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "iconv_converter.h"
 
@@ -25,6 +28,21 @@ TEST(IconvConverter, Utf8ToGbkConvertsAndMovesPastWhatItConverted) {
   EXPECT_EQ(std::string(out, out_ptr), "\xB1\xC8\xB7\xD6");
   EXPECT_EQ(in_left, 0u);
   EXPECT_EQ(out_left, 4u);
+}
+
+TEST(IconvConverter, ConvertAllGoesOnPastAFullChunkAndPastWhatDoesNotConvert) {
+  const platform::IconvConverter converter("GBK", "UTF-8");
+  ASSERT_TRUE(converter.Opened());
+  // Far more than one chunk of output before the stray byte, and Chinese after it.
+  const std::string text = std::string(10000, 'a') + "\xFF" + "比分";
+  std::vector<std::string> stuck_at;
+  const std::string out = converter.ConvertAll(text, [&](std::string_view rest, std::string& so_far) {
+    stuck_at.emplace_back(rest);
+    so_far += "#";
+    return std::size_t{1};
+  });
+  EXPECT_EQ(out, std::string(10000, 'a') + "#\xB1\xC8\xB7\xD6");
+  EXPECT_EQ(stuck_at, std::vector<std::string>{"\xFF比分"});
 }
 
 }  // namespace
