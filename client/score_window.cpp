@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "client/error_box.h"
+#include "label_colour.h"
 #include "logo_geometry.h"
 #include "screen_renderer.h"
 #include "screen_state.h"
@@ -86,15 +87,7 @@ colour::Colour ScoreWindow::ScoreColour() const {
 }
 
 colour::Colour ScoreWindow::FontColour(ScoreLabel label) const {
-  switch (label) {
-    case ScoreLabel::kUnitName:
-      return colours_.unit_name;
-    case ScoreLabel::kScore:
-      return colours_.score;
-    case ScoreLabel::kScoreAlone:
-      return colours_.score_alone;
-  }
-  return colours_.score_alone;
+  return LabelColour(colours_, label);
 }
 
 void ScoreWindow::SetColours(colour::Colour unit, colour::Colour score) {

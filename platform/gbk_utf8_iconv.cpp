@@ -1,9 +1,6 @@
 // GBK to UTF-8 through iconv.
-#include <iconv.h>
-
-#include <cerrno>
-
 #include "gbk_utf8.h"
+#include "iconv_converter.h"
 
 namespace platform {
 
@@ -12,29 +9,16 @@ namespace {
 // `text` from one encoding to another; a character that does not convert becomes `lost` and the
 // conversion goes on after it.
 std::string Convert(const char* to, const char* from, std::string_view text, std::string_view lost) {
-  iconv_t converter = ::iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-  std::string out;
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char chunk[1024];
-  while (in_left > 0) {
-    char* out_ptr = chunk;
-    std::size_t out_left = sizeof chunk;
-    const std::size_t result = ::iconv(converter, &in, &in_left, &out_ptr, &out_left);
-    out.append(chunk, sizeof chunk - out_left);
-    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+  const IconvConverter converter(to, from);
+  if (!converter.Opened()) return std::string(text);
+  return converter.ConvertAll(text, [&](std::string_view rest, std::string& out) {
     out += lost;
-    ++in;
-    --in_left;
+    std::size_t skip = 1;
     // The rest of a UTF-8 character that did not convert goes with it.
-    while (from[0] == 'U' && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-      ++in;
-      --in_left;
-    }
-  }
-  ::iconv_close(converter);
-  return out;
+    while (from[0] == 'U' && skip < rest.size() && (static_cast<unsigned char>(rest[skip]) & 0xC0) == 0x80)
+      ++skip;
+    return skip;
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "built_in_marks.h"
 #include "gbk_text.h"
+#include "label_colour.h"
 #include "score_type.h"
 #include "logo_geometry.h"
 
@@ -34,18 +35,6 @@ QRect ScreenSurface::LogoPlace() const {
   return QRect(centred.left, centred.top, centred.width, centred.height);
 }
 
-QColor ScreenSurface::ColourOf(ScoreLabel label) const {
-  switch (label) {
-    case ScoreLabel::kUnitName:
-      return colours_.unit_name;
-    case ScoreLabel::kScore:
-      return colours_.score;
-    case ScoreLabel::kScoreAlone:
-      return colours_.score_alone;
-  }
-  return colours_.score_alone;
-}
-
 ScreenSurface::LaidLabel ScreenSurface::Lay(ScoreLabel label) const {
   const LabelState& state = state_.Label(label);
   LaidLabel laid;
@@ -61,7 +50,7 @@ ScreenSurface::LaidLabel ScreenSurface::Lay(ScoreLabel label) const {
       PlaceCaption(laid.text, state.box.font_height, LabelRect(state), state_.ScreenWidth(), clearance);
   laid.font = ScoreFont(placed.font_height);
   laid.drop = placed.drop;
-  laid.laid = laid.glyphs.Lay(laid.text, laid.font, ColourOf(label), state.box.width);
+  laid.laid = laid.glyphs.Lay(laid.text, laid.font, LabelColour(colours_, label), state.box.width);
   return laid;
 }
 
@@ -175,7 +164,8 @@ void ScreenSurface::PaintLabel(QPainter& painter, ScoreLabel label, const QRegio
   if (laid.laid)
     laid.glyphs.Draw(painter, area.boundingRect().translated(-bounds.topLeft()));
   else
-    PaintCaption(painter, QRect(QPoint(0, 0), bounds.size()), laid.text, laid.font, ColourOf(label));
+    PaintCaption(painter, QRect(QPoint(0, 0), bounds.size()), laid.text, laid.font,
+                 LabelColour(colours_, label));
   painter.restore();
 }
 

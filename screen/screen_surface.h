@@ -51,7 +51,6 @@ class ScreenSurface {
   };
   static std::size_t Index(ScoreLabel label) { return static_cast<std::size_t>(label); }
   QRect ScreenRect() const { return QRect(0, 0, state_.ScreenWidth(), state_.ScreenHeight()); }
-  QColor ColourOf(ScoreLabel label) const;
   LaidLabel Lay(ScoreLabel label) const;
   // Where a label paints: its bounds, lowered by its text's drop.
   QRect PaintedRect(ScoreLabel label) const;

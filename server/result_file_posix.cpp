@@ -1,12 +1,12 @@
 // Result files on POSIX systems: reading without blocking, and UTF-8 to GBK through iconv.
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "iconv_converter.h"
 #include "result_file.h"
 #include "unique_fd.h"
 
@@ -59,33 +59,19 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
-  iconv_t converter = ::iconv_open("GBK", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char chunk[4096];
-  while (in_left > 0) {
-    char* out_ptr = chunk;
-    std::size_t out_left = sizeof chunk;
-    const std::size_t result = ::iconv(converter, &in, &in_left, &out_ptr, &out_left);
-    out.append(chunk, sizeof chunk - out_left);
-    if (result != static_cast<std::size_t>(-1)) continue;
-    if (errno == E2BIG) continue;
+  const platform::IconvConverter converter("GBK", "UTF-8");
+  if (!converter.Opened()) return std::string(utf8);
+  return converter.ConvertAll(utf8, [&](std::string_view rest, std::string& out) {
     // Invalid, incomplete or not in GBK: one "?" for the whole sequence, then go on.
-    const std::size_t skip = Utf8SequenceLength(std::string_view(in, in_left));
-    const std::string sequence(in, skip);
+    const std::size_t skip = Utf8SequenceLength(rest);
+    const std::string sequence(rest.substr(0, skip));
     if (lost) {
       const std::string character = IsUtf8(sequence) ? sequence : "\xEF\xBF\xBD";
       if (std::find(lost->begin(), lost->end(), character) == lost->end()) lost->push_back(character);
     }
     out.push_back('?');
-    in += skip;
-    in_left -= skip;
-  }
-  ::iconv_close(converter);
-  return out;
+    return skip;
+  });
 }
 
 }  // namespace server

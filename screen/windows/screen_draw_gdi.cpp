@@ -5,6 +5,7 @@
 #include <array>
 
 #include "built_in_marks.h"
+#include "label_colour.h"
 #include "logo_geometry.h"
 #include "score_type_gdi.h"
 
@@ -15,18 +16,6 @@ using screen::ScoreLabel;
 
 RECT RectOf(const screen::LabelState& label) {
   return {label.left, label.box.top, label.left + label.box.width, label.box.top + label.box.height};
-}
-
-COLORREF ColourOf(const LabelColours& colours, ScoreLabel label) {
-  switch (label) {
-    case ScoreLabel::kUnitName:
-      return colours.unit_name;
-    case ScoreLabel::kScore:
-      return colours.score;
-    case ScoreLabel::kScoreAlone:
-      return colours.score_alone;
-  }
-  return colours.score_alone;
 }
 
 // A memory DC, deleted when it goes.
@@ -84,7 +73,7 @@ DibPicture DrawScreen(const screen::ScreenState& state, ScreenLayers& pictures, 
         PlaceCaption(canvas.Get(), texts[i], label.box.font_height, painted.rect, width, clearance);
     painted.font_height = placed.font_height;
     OffsetRect(&painted.rect, 0, placed.drop);
-    painted.colour = ColourOf(colours, which);
+    painted.colour = screen::LabelColour(colours, which);
   }
   if (has_logo) {
     screen.logo = {place.left, place.top, place.left + place.width, place.top + place.height};

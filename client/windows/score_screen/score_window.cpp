@@ -13,6 +13,7 @@
 
 #include "built_in_marks.h"
 #include "dib_picture.h"
+#include "label_colour.h"
 #include "logo_geometry.h"
 #include "picture_files_win32.h"
 #include "platform/windows/window_object.h"
@@ -74,9 +75,8 @@ struct ScoreWindow::Impl {
   int height = 453;
   screen::ScreenState state{624, 453};  // what the window shows
   std::array<DrawnLabel, 3> drawn;
-  // Indexed by ScoreLabel, as the settings file and the colour dialog give them.
-  std::array<colour::Colour, 3> colours{client::ScoreColours{}.unit_name, client::ScoreColours{}.score,
-                                        client::ScoreColours{}.score_alone};
+  // As the settings file and the colour dialog give them.
+  client::ScoreColours colours;
   ScreenLayers layers;  // the pictures, and the stack they are painted in
   screen::Rect logo{200, 191, 206, 77};
   bool dragging = false;
@@ -280,7 +280,7 @@ void ScoreWindow::Impl::Paint(HDC target, const RECT& area) {
   for (const ScoreLabel which : screen::kScoreLabels) {
     const DrawnLabel& label = DrawnAt(which);
     screen.labels[IndexOf(which)] = PaintedLabel{PaintedRect(which), label.text, label.paint_height,
-                                                 ToColorRef(colours[IndexOf(which)])};
+                                                 ToColorRef(screen::LabelColour(colours, which))};
   }
   screen.logo = LogoRect();
   layers.Paint(canvas, area, screen);
@@ -325,8 +325,7 @@ ScoreWindow::ScoreWindow(HINSTANCE instance, const std::wstring& program_folder,
   impl.SetScreenBounds();
   impl.logo = screen::CentredLogo(screen_width, screen_height);
   if (settings) {
-    const client::ScoreColours colours = client::ReadScoreColours(*settings);
-    impl.colours = {colours.unit_name, colours.score, colours.score_alone};
+    impl.colours = client::ReadScoreColours(*settings);
   }
   impl.ReadPictureFiles(program_folder);
 }
@@ -342,18 +341,18 @@ const screen::PictureReport& ScoreWindow::PictureProblems() const {
 }
 
 colour::Colour ScoreWindow::UnitColour() const {
-  return impl_->colours[IndexOf(ScoreLabel::kUnitName)];
+  return impl_->colours.unit_name;
 }
 
 colour::Colour ScoreWindow::ScoreColour() const {
-  return impl_->colours[IndexOf(ScoreLabel::kScore)];
+  return impl_->colours.score;
 }
 
 void ScoreWindow::SetColours(colour::Colour unit, colour::Colour score) {
   const client::ScoreColours colours = client::ChosenColours(unit, score);
-  const std::array<colour::Colour, 3> chosen{colours.unit_name, colours.score, colours.score_alone};
   for (const ScoreLabel which : screen::kScoreLabels)
-    impl_->ChangeLabel(which, [&] { impl_->colours[IndexOf(which)] = chosen[IndexOf(which)]; });
+    impl_->ChangeLabel(
+        which, [&] { screen::LabelColour(impl_->colours, which) = screen::LabelColour(colours, which); });
 }
 
 void ScoreWindow::ClearCaptions() {

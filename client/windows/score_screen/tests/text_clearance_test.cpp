@@ -12,6 +12,7 @@
 #include "client/windows/score_screen/score_window.h"
 #include "message_bytes.h"
 #include "reply_state.h"
+#include "screen/tests/text_clearance_cases.h"
 #include "screen_draw_gdi.h"
 #include "screen_state.h"
 #include "window_capture.h"
@@ -20,46 +21,15 @@
 namespace {
 
 namespace bytes = testsupport::bytes;
-
-struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
-  bool Empty() const { return right < left; }
-  void Add(int x, int y) {
-    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-  }
-  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+using namespace clearance_test;
 
 std::uint32_t PixelOf(const win::DibPicture& picture, int x, int y) {
   return picture.Pixels()[std::size_t(y) * picture.Width() + x] & 0xFFFFFF;
 }
 
-// The logo's opaque parts, found as the pixels the logo changes, boxed by where they lie on it
-// (centred, half the screen wide, 515 x 193 in proportion): the plate in the middle of its top
-// edge, a mark in each corner.
-std::vector<Box> LogoParts(const win::DibPicture& with, const win::DibPicture& without) {
-  const int w = with.Width() / 2;
-  const int h = w * 193 / 515;
-  const int left = with.Width() / 2 - w / 2, top = with.Height() / 2 - h / 2;
-  std::vector<Box> parts(6);
-  for (int y = top; y < top + h; ++y)
-    for (int x = left; x < left + w; ++x)
-      if (PixelOf(with, x, y) != PixelOf(without, x, y)) {
-        const int column = (x - left) * 4 < w ? 0 : (x - left) * 4 < 3 * w ? 1 : 2;
-        const int row = (y - top) * 2 < h ? 0 : 1;
-        parts[static_cast<std::size_t>(row * 3 + column)].Add(x, y);
-      }
-  return parts;
-}
-
-// Inside the panel's rim (2 pixels around 10,46 - 1013,693 of the 1024 x 768 picture, corners of
-// radius 22), for a pixel of a screen the picture is stretched over.
-bool InsidePanel(int x, int y, int width, int height) {
-  const double px = (x + 0.5) * 1024 / width, py = (y + 0.5) * 768 / height;
-  if (px < 11 || px > 1012 || py < 47 || py > 692) return false;
-  const double cx = px < 32 ? 32 : px > 991 ? 991 : px;
-  const double cy = py < 68 ? 68 : py > 671 ? 671 : py;
-  return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= 21.0 * 21.0;
+// Where two pictures of the same size differ.
+auto Differs(const win::DibPicture& a, const win::DibPicture& b) {
+  return [&a, &b](int x, int y) { return PixelOf(a, x, y) != PixelOf(b, x, y); };
 }
 
 // The built-in pictures with a logo of the same size that draws nothing: text shows where the
@@ -81,29 +51,8 @@ class GdiTextClearanceTest : public ::testing::Test {
 };
 
 TEST_F(GdiTextClearanceTest, LongTextsKeepClearOfTheLogoWithinTheirPanel) {
-  // 中华人民共和国北京市海淀区第一实验中学代表队 (22 characters), and 第一 more (24).
-  const std::string unit22 =
-      "\xD6\xD0\xBB\xAA\xC8\xCB\xC3\xF1\xB9\xB2\xBA\xCD\xB9\xFA\xB1\xB1\xBE\xA9\xCA\xD0\xBA\xA3"
-      "\xB5\xED\xC7\xF8\xB5\xDA\xD2\xBB\xCA\xB5\xD1\xE9\xD6\xD0\xD1\xA7\xB4\xFA\xB1\xED\xB6\xD3";
-  const std::string unit24 = unit22 + "\xB5\xDA\xD2\xBB";
-  const struct {
-    const char* name;
-    std::string result;  // the result text of the reply
-  } cases[] = {
-      {"long score with a unit", "Team A,1234567890.123456789"},
-      {"short score with a unit", "Team A,123.456"},
-      {"two digits with a unit", "Team A,95"},
-      {"22-character unit", unit22 + ",98.50"},
-      {"24-character unit", unit24 + ",1234567890.123456789"},
-      {"long score alone", "-1,1234567890.123456789"},
-      {"short score alone", "-1,123.456"},
-      {"two digits alone", "-1,95"},
-  };
-  const struct {
-    int width, height;
-  } sizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
-  for (const auto [width, height] : sizes) {
-    const std::string size_text = std::to_string(width) + "x" + std::to_string(height);
+  for (const ScreenSize& size : kScreenSizes) {
+    const int width = size.width, height = size.height;
     win::ScreenLayers layers;
     win::LoadBuiltInPictures(layers, width, height);
     win::ScreenLayers unseen_logo;
@@ -111,30 +60,22 @@ TEST_F(GdiTextClearanceTest, LongTextsKeepClearOfTheLogoWithinTheirPanel) {
     HideLogo(unseen_logo);
     screen::ScreenState plain(width, height);
     screen::HandleReply(plain, bytes::ResultReply('1', "Team A,1"));
-    const std::vector<Box> parts =
-        LogoParts(win::DrawScreen(plain, layers, {}), win::DrawScreen(plain, unseen_logo, {}));
-    ASSERT_FALSE(parts[1].Empty()) << size_text << ": no plate found";
-    for (const auto& c : cases) {
-      SCOPED_TRACE(size_text + " " + c.name);
+    const win::DibPicture logo_with = win::DrawScreen(plain, layers, {});
+    const win::DibPicture logo_without = win::DrawScreen(plain, unseen_logo, {});
+    const std::vector<Box> parts = LogoParts(width, height, Differs(logo_with, logo_without));
+    ASSERT_FALSE(parts[1].Empty()) << size.Name() << ": no plate found";
+    for (const ClearanceCase& c : kLongTexts) {
+      SCOPED_TRACE(size.Name() + " " + c.name);
       screen::ScreenState shown(width, height), bare(width, height);
       screen::HandleReply(shown, bytes::ResultReply('1', c.result));
-      const bool alone = c.result.rfind("-1,", 0) == 0;
-      screen::HandleReply(bare, bytes::ResultReply('1', alone ? "-1, " : " , "));
+      screen::HandleReply(bare, bytes::ResultReply('1', c.BareResult()));
       const win::DibPicture with = win::DrawScreen(shown, unseen_logo, {});
       const win::DibPicture without = win::DrawScreen(bare, unseen_logo, {});
       ASSERT_EQ(with.Width(), width);
-      int text = 0, under_logo = 0, outside_panel = 0;
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-          if (PixelOf(with, x, y) == PixelOf(without, x, y)) continue;
-          ++text;
-          for (const Box& part : parts)
-            if (part.Contains(x, y)) ++under_logo;
-          if (!InsidePanel(x, y, width, height)) ++outside_panel;
-        }
-      EXPECT_GT(text, 500);
-      EXPECT_EQ(under_logo, 0);
-      EXPECT_EQ(outside_panel, 0);
+      const InkPlaces ink = PlaceInk(width, height, parts, Differs(with, without));
+      EXPECT_GT(ink.text, 500);
+      EXPECT_EQ(ink.under_logo, 0);
+      EXPECT_EQ(ink.outside_panel, 0);
     }
   }
 }
