@@ -93,10 +93,10 @@ TEST_F(ScoreWindowTest, PaintsItsLayersInTheirStackingOrder) {
     return picture.scaled(Screen(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
   };
-  const auto ink = [](const QImage& shown, const QImage& under, const QRect& area) {
+  const auto ink = [](const QImage& drawn, const QImage& under, const QRect& area) {
     int differing = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-      for (int x = area.left(); x <= area.right(); ++x) differing += shown.pixel(x, y) != under.pixel(x, y);
+      for (int x = area.left(); x <= area.right(); ++x) differing += drawn.pixel(x, y) != under.pixel(x, y);
     return differing;
   };
   // The splash covers both other pictures and every label; the logo lies over it.
