@@ -65,14 +65,15 @@ QFrame* LoweredPanel(QWidget* parent) {
 }  // namespace
 
 ServerWindow::ServerWindow(const std::string& version, std::optional<std::uint16_t> web_port)
-    : settings_file_(ProgramFolder()),
+    : hotkeys_([this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); }),
+      settings_file_(ProgramFolder()),
       // The record goes beside the program, by its wide path on Windows; a log that cannot be
       // written is told once on the console and the server goes on.
       log_file_(platform::ProgramPath().parent_path() / "scoreboard-server.log",
                 [](const std::string& notice) {
                   platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + notice + "\n");
                 }),
-      session_(*this, *this, *this, ProgramFolder()) {
+      session_(*this, *this, hotkeys_, ProgramFolder()) {
   CreateControls();
   session_.SetLog(session_log_);
   session_.SetResumeStore(settings_file_);
@@ -299,19 +300,6 @@ std::string ServerWindow::PeerAddress(ConnectionId id) const {
 
 std::vector<std::string> ServerWindow::LocalAddresses() const {
   return platform::LocalIpv4Addresses();
-}
-
-HotKeyRegistration ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
-  if (!hotkeys_)
-    hotkeys_ = platform::CreateHotKeyRegistrar(
-        [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
-  HotKeyRegistration registration;
-  registration.atom = platform::RegisterShortCut(*hotkeys_, shortcut_text, name, &registration.held);
-  return registration;
-}
-
-void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
-  if (hotkeys_) hotkeys_->Unregister(atom);
 }
 
 std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {

@@ -14,9 +14,9 @@
 #include "day_log_file.h"
 #include "server/announcer.h"
 #include "async_sockets.h"
-#include "platform/hotkeys.h"
 #include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
+#include "server/platform_hot_keys.h"
 #include "server_session.h"
 #include "server/web/web_session_link.h"
 #include "server/web/web_side.h"
@@ -25,7 +25,6 @@ namespace win {
 
 class ServerWindow : private server::ServerView,
                      private server::ServerSockets,
-                     private server::ServerHotKeys,
                      private server::ConnectionFacts {
  public:
   // `version` opens the day's record; `web_port`: where the web side serves the screens to
@@ -69,9 +68,6 @@ class ServerWindow : private server::ServerView,
   void Drop(server::ConnectionId id) override;
   std::string PeerAddress(server::ConnectionId id) const override;
   std::vector<std::string> LocalAddresses() const override;
-  // ServerHotKeys
-  server::HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
-  void UnregisterHotKey(platform::HotKeyAtom atom) override;
   // ConnectionFacts (its PeerAddress is the sockets' one above)
   std::optional<std::chrono::microseconds> RoundTrip(server::ConnectionId id) const override;
   std::size_t BytesWaiting(server::ConnectionId id) const override;
@@ -99,7 +95,7 @@ class ServerWindow : private server::ServerView,
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AsyncSockets> sockets_;
 
-  std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
+  server::PlatformHotKeys hotkeys_;  // the session unregisters them at its end: goes before it
   std::string preview_title_;
   server::ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
