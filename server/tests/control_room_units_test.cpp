@@ -45,6 +45,35 @@ TEST(SeatHealthTest, KeepsTheLastTenPollIntervals) {
   EXPECT_EQ(entries[0].address, "a");
 }
 
+TEST(SeatHealthTest, AConnectionsAddressLastsWhileTheCoreKnowsItAndADroppedSeatKeepsIts) {
+  SeatHealth health;
+  const Clock::time_point t{};
+  ServerCore core("p", "s");
+  health.Connected(7, t, "10.0.0.7:5000");
+  EXPECT_EQ(health.AddressOf(7), "10.0.0.7:5000");  // before the core has heard of it
+  core.Connected(7, t);
+  // Seat "2" registered.
+  core.Received(7,
+                "\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A"
+                "2" +
+                    std::string(1, '\0'),
+                t);
+  health.Update(core, t, DropReason::kClosedByScreen);
+  EXPECT_EQ(health.AddressOf(7), "10.0.0.7:5000");
+  EXPECT_EQ(health.AddressOf(8), "");
+
+  core.Closed(7);
+  health.Update(core, t + 1s, DropReason::kClosedByScreen);
+  EXPECT_EQ(health.AddressOf(7), "");
+  const auto entries = health.Entries(t + 1s);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].condition, SeatCondition::kDropped);
+  EXPECT_EQ(entries[0].address, "10.0.0.7:5000");
+
+  health.ClearDropped();
+  EXPECT_TRUE(health.Entries(t + 1s).empty());
+}
+
 TEST(LogTailTest, KeepsTheLastTwentyLinesAndPassesEveryLineOn) {
   struct Counting : SessionLog {
     void Write(std::string_view) override { ++count; }
