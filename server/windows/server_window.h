@@ -50,7 +50,7 @@ class ServerWindow : private server::ServerView,
   void OnTrayEvent(LPARAM mouse_message);
   void Close();
   void RestoreFromTray();
-  void ShowPreview();
+  void ShowControlRoom();
 
   // ServerView
   void SetCaptions(const server::ServerCaptions& captions) override;
@@ -83,7 +83,7 @@ class ServerWindow : private server::ServerView,
   HWND screens_list_ = nullptr;
   HWND listen_button_ = nullptr;
   HWND close_button_ = nullptr;
-  HWND preview_button_ = nullptr;
+  HWND control_room_button_ = nullptr;
   HWND text_choice_group_ = nullptr;
   HWND unit_name_radio_ = nullptr;
   HWND short_name_radio_ = nullptr;
@@ -96,7 +96,7 @@ class ServerWindow : private server::ServerView,
   std::unique_ptr<AsyncSockets> sockets_;
 
   server::PlatformHotKeys hotkeys_;  // the session unregisters them at its end: goes before it
-  std::string preview_title_;
+  std::string control_room_title_;
   server::ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
   server::EventLogWriter session_log_{log_file_};
@@ -104,7 +104,7 @@ class ServerWindow : private server::ServerView,
   std::unique_ptr<server::ServerAnnouncer> announcer_;  // follows the session's listener
   std::unique_ptr<web::WebSide> web_;
   std::unique_ptr<web::WebSessionLink> web_link_;  // shows the web side the session's screens
-  std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
+  std::unique_ptr<ControlRoomWindow> control_room_;  // reads the session: goes first
 };
 
 }  // namespace win
