@@ -28,6 +28,11 @@ void SeatHealth::Heard(ConnectionId id, Clock::time_point now, bool polled) {
   if (found->second.polls.size() > kPollIntervalsKept + 1) found->second.polls.pop_front();
 }
 
+std::string SeatHealth::AddressOf(ConnectionId id) const {
+  const auto found = connections_.find(id);
+  return found == connections_.end() ? std::string() : found->second.address;
+}
+
 std::vector<HealthChange> SeatHealth::Update(const ServerCore& core, Clock::time_point now,
                                              DropReason reason) {
   std::vector<Seated> current;

@@ -60,6 +60,9 @@ class SeatHealth {
   void Connected(ConnectionId id, Clock::time_point now, std::string address);
   // A message arrived; `polled` when it held a poll.
   void Heard(ConnectionId id, Clock::time_point now, bool polled);
+  // "address:port" of a connection from its connect until an update finds the core has forgotten
+  // it; empty otherwise. A dropped seat keeps its own copy in its entry.
+  std::string AddressOf(ConnectionId id) const;
 
   // Looks at the core after an event: seats taken, seats gone (for `reason` unless the connection
   // is still there), seats that fell silent or spoke again.

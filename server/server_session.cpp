@@ -236,9 +236,8 @@ void ServerSession::Accepted(ConnectionId id) {
   // An id is reused only after its connection is gone: the new one has shown nothing yet.
   on_air_.Forget(id);
   const Clock::time_point now = clock_();
-  addresses_[id] = sockets_.PeerAddress(id);
+  health_.Connected(id, now, sockets_.PeerAddress(id));
   Log("新连接来自 " + Who(id));
-  health_.Connected(id, now, addresses_[id]);
   Apply(core_.Connected(id, now));
 }
 
@@ -354,8 +353,7 @@ void ServerSession::Log(const std::string& utf8) {
 }
 
 std::string ServerSession::AddressOf(ConnectionId id) const {
-  const auto found = addresses_.find(id);
-  return found == addresses_.end() ? std::string() : found->second;
+  return health_.AddressOf(id);
 }
 
 std::string ServerSession::Who(ConnectionId id) const {

@@ -177,7 +177,7 @@ class ServerSession : private CoreJournal {
   ResultFileChoice file_choice() const { return file_choice_; }
   // The text of the status line as last shown.
   const std::string& status() const { return status_; }
-  // "ADDRESS:PORT" of a connection, empty when unknown.
+  // "ADDRESS:PORT" of a connection while the core knows it, empty otherwise.
   std::string AddressOf(ConnectionId id) const;
   std::uint16_t port() const { return port_; }
   // The port is fixed but for tests.
@@ -239,7 +239,6 @@ class ServerSession : private CoreJournal {
   std::string status_;
   std::string version_;
   std::string web_address_;
-  std::map<ConnectionId, std::string> addresses_;
   std::map<std::string, int> polls_by_seat_;  // answered since the last summary, by seat text
   std::optional<Clock::time_point> next_poll_summary_;
 

@@ -37,8 +37,8 @@
 namespace server {
 namespace {
 
-// The row that the preview button adds below the other controls.
-constexpr int kPreviewRow = 26;
+// The row that the control-room button adds below the other controls.
+constexpr int kControlRoomRow = 26;
 
 QString Shown(const std::string& gbk) {
   return platform::FromGbk(gbk);
@@ -65,14 +65,15 @@ QFrame* LoweredPanel(QWidget* parent) {
 }  // namespace
 
 ServerWindow::ServerWindow(const std::string& version, std::optional<std::uint16_t> web_port)
-    : settings_file_(ProgramFolder()),
+    : hotkeys_([this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); }),
+      settings_file_(ProgramFolder()),
       // The record goes beside the program, by its wide path on Windows; a log that cannot be
       // written is told once on the console and the server goes on.
       log_file_(platform::ProgramPath().parent_path() / "scoreboard-server.log",
                 [](const std::string& notice) {
                   platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + notice + "\n");
                 }),
-      session_(*this, *this, *this, ProgramFolder()) {
+      session_(*this, *this, hotkeys_, ProgramFolder()) {
   CreateControls();
   session_.SetLog(session_log_);
   session_.SetResumeStore(settings_file_);
@@ -105,17 +106,17 @@ void ServerWindow::CreateControls() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(182, 455 + kPreviewRow);
+  setFixedSize(182, 455 + kControlRoomRow);
   setFont(platform::WidgetFont());
 
   status_bar_ = new QStatusBar(this);
   status_bar_->setSizeGripEnabled(false);
-  status_bar_->setGeometry(0, 436 + kPreviewRow, 182, 19);
+  status_bar_->setGeometry(0, 436 + kControlRoomRow, 182, 19);
 
   body_panel_ = new QFrame(this);
   body_panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   body_panel_->setLineWidth(1);
-  body_panel_->setGeometry(0, 0, 182, 436 + kPreviewRow);
+  body_panel_->setGeometry(0, 0, 182, 436 + kControlRoomRow);
 
   // Created first, so the list covers it: the result table is kept here and never seen.
   result_table_view_ = new QPlainTextEdit(body_panel_);
@@ -142,7 +143,7 @@ void ServerWindow::CreateControls() {
   screens_list_->viewport()->installEventFilter(this);
 
   controls_panel_ = LoweredPanel(body_panel_);
-  controls_panel_->setGeometry(1, 328, 180, 107 + kPreviewRow);
+  controls_panel_->setGeometry(1, 328, 180, 107 + kControlRoomRow);
 
   listen_button_ = new QPushButton(controls_panel_);
   listen_button_->setGeometry(10, 78, 64, 25);
@@ -155,11 +156,11 @@ void ServerWindow::CreateControls() {
   close_button_->setIcon(CloseButtonPicture());
   QObject::connect(close_button_, &QPushButton::clicked, this, [this] { close(); });
 
-  preview_button_ = new QPushButton(controls_panel_);
-  preview_button_->setObjectName("preview_button");
-  preview_button_->setGeometry(10, 78 + kPreviewRow, 162, 25);
-  QObject::connect(preview_button_, &QPushButton::clicked, this,
-                   [this] { Guarded([this] { ShowPreview(); }); });
+  control_room_button_ = new QPushButton(controls_panel_);
+  control_room_button_->setObjectName("control_room_button");
+  control_room_button_->setGeometry(10, 78 + kControlRoomRow, 162, 25);
+  QObject::connect(control_room_button_, &QPushButton::clicked, this,
+                   [this] { Guarded([this] { ShowControlRoom(); }); });
 
   text_choice_group_ = new QGroupBox(controls_panel_);
   text_choice_group_->setGeometry(1, 1, 178, 36);
@@ -203,9 +204,9 @@ void ServerWindow::CreateControls() {
   listener_ = std::make_unique<Listener>([this](int fd) { Guarded([this, fd] { connections_->Take(fd); }); });
 
   tray_menu_ = new QMenu(this);
-  preview_action_ = tray_menu_->addAction(QString());
-  QObject::connect(preview_action_, &QAction::triggered, this,
-                   [this] { Guarded([this] { ShowPreview(); }); });
+  control_room_action_ = tray_menu_->addAction(QString());
+  QObject::connect(control_room_action_, &QAction::triggered, this,
+                   [this] { Guarded([this] { ShowControlRoom(); }); });
   QAction* exit_action = tray_menu_->addAction(ExitPicture(), QStringLiteral("退出服务端"));
   QObject::connect(exit_action, &QAction::triggered, this, [this] { close(); });
 
@@ -225,9 +226,9 @@ void ServerWindow::SetCaptions(const ServerCaptions& captions) {
   second_file_radio_->setText(Shown(captions.second_file_choice));
   listen_button_->setText(Shown(captions.listen_button));
   close_button_->setText(Shown(captions.close_button));
-  preview_button_->setText(Shown(captions.control_room_button));
-  preview_action_->setText(preview_button_->text());
-  preview_title_ = Shown(captions.control_room_window_title);
+  control_room_button_->setText(Shown(captions.control_room_button));
+  control_room_action_->setText(control_room_button_->text());
+  control_room_title_ = Shown(captions.control_room_window_title);
 }
 
 void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
@@ -301,19 +302,6 @@ std::vector<std::string> ServerWindow::LocalAddresses() const {
   return platform::LocalIpv4Addresses();
 }
 
-HotKeyRegistration ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
-  if (!hotkeys_)
-    hotkeys_ = platform::CreateHotKeyRegistrar(
-        [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
-  HotKeyRegistration registration;
-  registration.atom = platform::RegisterShortCut(*hotkeys_, shortcut_text, name, &registration.held);
-  return registration;
-}
-
-void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
-  if (hotkeys_) hotkeys_->Unregister(atom);
-}
-
 std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {
   return connections_->RoundTrip(id);
 }
@@ -369,22 +357,22 @@ bool ServerWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ServerWindow::ShowPreview() {
-  if (!preview_) {
-    preview_ = new ControlRoomWindow(session_, QCoreApplication::applicationDirPath() + "/", this);
-    preview_->setWindowTitle(preview_title_);
+void ServerWindow::ShowControlRoom() {
+  if (!control_room_) {
+    control_room_ = new ControlRoomWindow(session_, QCoreApplication::applicationDirPath() + "/", this);
+    control_room_->setWindowTitle(control_room_title_);
     // Beside this window, which stays on top, where there is room for it.
     // It is taller than this window: raised as far as needed to show whole.
     int top = y();
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
       top = std::max(desktop->availableGeometry().top(),
-                     std::min(top, desktop->availableGeometry().bottom() - preview_->height() - 40));
-    if (frameGeometry().left() > preview_->width() + 16)
-      preview_->move(frameGeometry().left() - preview_->width() - 16, top);
+                     std::min(top, desktop->availableGeometry().bottom() - control_room_->height() - 40));
+    if (frameGeometry().left() > control_room_->width() + 16)
+      control_room_->move(frameGeometry().left() - control_room_->width() - 16, top);
   }
-  preview_->show();
-  preview_->raise();
-  preview_->activateWindow();
+  control_room_->show();
+  control_room_->raise();
+  control_room_->activateWindow();
 }
 
 }  // namespace server

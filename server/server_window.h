@@ -15,8 +15,8 @@
 
 #include "day_log_file.h"
 #include "server/announcer.h"
-#include "platform/hotkeys.h"
 #include "listener.h"
+#include "server/platform_hot_keys.h"
 #include "server_session.h"
 #include "tcp_connections.h"
 #include "server/web/web_session_link.h"
@@ -41,7 +41,6 @@ class TrayIcon;
 class ServerWindow : public QWidget,
                      private ServerView,
                      private ServerSockets,
-                     private ServerHotKeys,
                      private ConnectionFacts {
  public:
   // `version` opens the day's record; `web_port`: where the web side serves the screens to
@@ -58,7 +57,7 @@ class ServerWindow : public QWidget,
  private:
   void CreateControls();
   void RestoreFromTray();
-  void ShowPreview();
+  void ShowControlRoom();
 
   // ServerView
   void SetCaptions(const ServerCaptions& captions) override;
@@ -76,9 +75,6 @@ class ServerWindow : public QWidget,
   void Drop(ConnectionId id) override;
   std::string PeerAddress(ConnectionId id) const override;
   std::vector<std::string> LocalAddresses() const override;
-  // ServerHotKeys
-  HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
-  void UnregisterHotKey(platform::HotKeyAtom atom) override;
   // ConnectionFacts (its PeerAddress is the sockets' one above)
   std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override;
   std::size_t BytesWaiting(ConnectionId id) const override;
@@ -91,7 +87,7 @@ class ServerWindow : public QWidget,
   QFrame* controls_panel_ = nullptr;
   QPushButton* listen_button_ = nullptr;
   QPushButton* close_button_ = nullptr;
-  QPushButton* preview_button_ = nullptr;
+  QPushButton* control_room_button_ = nullptr;
   QGroupBox* text_choice_group_ = nullptr;
   QRadioButton* unit_name_radio_ = nullptr;
   QRadioButton* short_name_radio_ = nullptr;
@@ -101,15 +97,15 @@ class ServerWindow : public QWidget,
   QRadioButton* second_file_radio_ = nullptr;
   std::unique_ptr<Listener> listener_;
   QMenu* tray_menu_ = nullptr;
-  QAction* preview_action_ = nullptr;
-  ControlRoomWindow* preview_ = nullptr;  // made when first opened
+  QAction* control_room_action_ = nullptr;
+  ControlRoomWindow* control_room_ = nullptr;  // made when first opened
   std::unique_ptr<TrayIcon> tray_;
 
-  std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
+  PlatformHotKeys hotkeys_;  // the session unregisters them at its end: goes before it
   std::unique_ptr<TcpConnections> connections_;
   QTimer silence_timer_;
   bool shown_once_ = false;
-  QString preview_title_;
+  QString control_room_title_;
   ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
   EventLogWriter session_log_{log_file_};

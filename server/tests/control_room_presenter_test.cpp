@@ -12,6 +12,7 @@
 
 #include "message_bytes.h"
 #include "result_file.h"
+#include "session_fakes.h"
 
 namespace server {
 namespace {
@@ -26,31 +27,6 @@ class NoFile : public FileWatch {
 
  private:
   std::optional<ResultFileText> none_;
-};
-
-class Quiet : public ServerView, public ServerSockets, public ServerHotKeys, public ConnectionFacts {
- public:
-  void SetCaptions(const ServerCaptions&) override {}
-  void SelectChoices(ResultTextChoice, ResultFileChoice) override {}
-  void SetListenCaption(const std::string&) override {}
-  void ShowStatus(const std::string&) override {}
-  void ShowListening(bool) override {}
-  void ShowSeatLines(const std::vector<std::string>&) override {}
-  void ShowResultTable(const std::string&) override {}
-  bool Confirm(const std::string&) override { return true; }
-  bool Listen(std::uint16_t, int) override { return true; }
-  void StopListening() override {}
-  void Send(ConnectionId, std::string_view) override { ++sends; }
-  void Drop(ConnectionId) override {}
-  HotKeyRegistration RegisterHotKey(const std::string&, const std::string&) override { return {0, true}; }
-  void UnregisterHotKey(platform::HotKeyAtom) override {}
-  std::string PeerAddress(ConnectionId id) const override { return "10.0.0." + std::to_string(id) + ":5000"; }
-  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId id) const override {
-    if (id == 7) return 1400us;
-    return std::nullopt;
-  }
-  std::size_t BytesWaiting(ConnectionId id) const override { return id == 7 ? 19 : 0; }
-  int sends = 0;
 };
 
 std::string Gbk(const char* utf8) {
@@ -69,6 +45,9 @@ class ControlRoomPresenterTest : public ::testing::Test {
     // Clock times read the same wherever the test runs.
     ::setenv("TZ", "UTC", 1);
     ::tzset();
+    // Connection 7 is measured: 1.4 ms there and back, 19 bytes not yet sent.
+    front_.round_trips[7] = 1400us;
+    front_.bytes_waiting[7] = 19;
     session_.SetConnectionFacts(front_);
     session_.Start();
     session_.FirstShown();
@@ -83,7 +62,7 @@ class ControlRoomPresenterTest : public ::testing::Test {
   const std::chrono::system_clock::time_point wall_ = std::chrono::system_clock::from_time_t(1797148800);
   const Clock::time_point start_{};
   Clock::time_point now_{};
-  Quiet front_;
+  SocketsOnlyFrontEnd front_;
   NoFile file_;
   ServerSession session_;
   ControlRoomPresenter presenter_;
@@ -134,12 +113,12 @@ TEST_F(ControlRoomPresenterTest, MessagesNoticesRefusalsAndTheLog) {
   Seat(7, '1');
   EXPECT_EQ(presenter_.Refresh().notices, Gbk("显示屏上没有消息"));
 
-  front_.sends = 0;
+  front_.TakeSent();
   presenter_.ShowClicked("\xF0\x9F\x98\x80", 0);
   const ControlRoomPage& refused = presenter_.Refresh();
   EXPECT_EQ(refused.refusal, Gbk("消息里有 GBK 无法表示的字符，没有发送。"));
   EXPECT_TRUE(refused.refusal_changed);
-  EXPECT_EQ(front_.sends, 0);
+  EXPECT_EQ(front_.TakeSent(), SocketsOnlyFrontEnd::Sent{});
   presenter_.ShowClicked("", 2);
   EXPECT_EQ(presenter_.Refresh().refusal, Gbk("请先输入要显示的消息。"));
 

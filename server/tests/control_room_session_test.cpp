@@ -11,53 +11,20 @@
 
 #include "message_bytes.h"
 #include "server_session.h"
+#include "session_fakes.h"
 
 namespace server {
 namespace {
 
 using namespace std::chrono_literals;
 namespace bytes = testsupport::bytes;
-using Sent = std::vector<std::pair<ConnectionId, std::string>>;
+using Sent = SocketsOnlyFrontEnd::Sent;
 
 // GBK of "号屏", "，" and "暂停", written out.
 const std::string kScreenWord = "\xBA\xC5\xC6\xC1";
 const std::string kFullWidthComma = "\xA3\xAC";
 const std::string kPauseGbk = "\xD4\xDD\xCD\xA3";
 const std::string kPauseUtf8 = "\xE6\x9A\x82\xE5\x81\x9C";
-
-// Only what goes out on the sockets is kept; the window's controls do not matter here.
-class SocketsOnly : public ServerView, public ServerSockets, public ServerHotKeys, public ConnectionFacts {
- public:
-  void SetCaptions(const ServerCaptions&) override {}
-  void SelectChoices(ResultTextChoice, ResultFileChoice) override {}
-  void SetListenCaption(const std::string&) override {}
-  void ShowStatus(const std::string&) override {}
-  void ShowListening(bool) override {}
-  void ShowSeatLines(const std::vector<std::string>&) override {}
-  void ShowResultTable(const std::string&) override {}
-  bool Confirm(const std::string&) override { return true; }
-  bool Listen(std::uint16_t, int) override { return true; }
-  void StopListening() override {}
-  void Send(ConnectionId id, std::string_view data) override { sent.emplace_back(id, std::string(data)); }
-  void Drop(ConnectionId id) override { dropped.push_back(id); }
-  HotKeyRegistration RegisterHotKey(const std::string&, const std::string&) override { return {++atoms, true}; }
-  void UnregisterHotKey(platform::HotKeyAtom) override {}
-  std::string PeerAddress(ConnectionId id) const override { return "10.0.0." + std::to_string(id) + ":5000"; }
-  std::optional<std::chrono::microseconds> RoundTrip(ConnectionId) const override { return std::nullopt; }
-  std::size_t BytesWaiting(ConnectionId) const override { return 0; }
-
-  Sent TakeSent() { return std::exchange(sent, {}); }
-  Sent sent;
-  std::vector<ConnectionId> dropped;
-  platform::HotKeyAtom atoms = 100;
-};
-
-class RecordedLog : public SessionLog {
- public:
-  void Write(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> Take() { return std::exchange(lines, {}); }
-  std::vector<std::string> lines;
-};
 
 constexpr platform::HotKeyAtom kResultsAtom = 102;
 constexpr platform::HotKeyAtom kIdentifyAtom = 103;
@@ -101,7 +68,7 @@ class ControlRoomSessionTest : public ::testing::Test {
   }
 
   Clock::time_point now_{};
-  SocketsOnly front_;
+  SocketsOnlyFrontEnd front_;
   RecordedLog log_;
   ServerSession session_;
 };

@@ -21,6 +21,13 @@ TEST(MedianIntervalTest, TakesTheMiddleOfTheIntervals) {
   EXPECT_EQ(MedianInterval({t, t + 900ms, t + 2000ms}), Clock::duration(1000ms));
 }
 
+// Connection `id` connects and registers for seat `seat`, in the registration's own bytes.
+void TakeSeat(ServerCore& core, ConnectionId id, char seat, Clock::time_point at) {
+  core.Connected(id, at);
+  core.Received(
+      id, "\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A" + std::string{seat, '\0'}, at);
+}
+
 TEST(SeatHealthTest, KeepsTheLastTenPollIntervals) {
   SeatHealth health;
   const Clock::time_point t{};
@@ -31,18 +38,36 @@ TEST(SeatHealthTest, KeepsTheLastTenPollIntervals) {
   for (int i = 0; i < 10; ++i) health.Heard(7, at += 900ms, true);
   health.Heard(7, at += 100ms, false);  // a message that is no poll moves no interval
   ServerCore core("p", "s");
-  core.Connected(7, t);
-  core.Received(7,
-                "\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A\x0E\x0A"
-                "1" +
-                    std::string(1, '\0'),
-                t);
+  TakeSeat(core, 7, '1', t);
   health.Update(core, at, DropReason::kClosedByScreen);
   const auto entries = health.Entries(at);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].poll_interval, Clock::duration(900ms));
   EXPECT_EQ(entries[0].since_last_message, Clock::duration(0ms));
   EXPECT_EQ(entries[0].address, "a");
+}
+
+TEST(SeatHealthTest, AConnectionsAddressLastsWhileTheCoreKnowsItAndADroppedSeatKeepsIts) {
+  SeatHealth health;
+  const Clock::time_point t{};
+  ServerCore core("p", "s");
+  health.Connected(7, t, "10.0.0.7:5000");
+  EXPECT_EQ(health.AddressOf(7), "10.0.0.7:5000");  // before the core has heard of it
+  TakeSeat(core, 7, '2', t);
+  health.Update(core, t, DropReason::kClosedByScreen);
+  EXPECT_EQ(health.AddressOf(7), "10.0.0.7:5000");
+  EXPECT_EQ(health.AddressOf(8), "");
+
+  core.Closed(7);
+  health.Update(core, t + 1s, DropReason::kClosedByScreen);
+  EXPECT_EQ(health.AddressOf(7), "");
+  const auto entries = health.Entries(t + 1s);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].condition, SeatCondition::kDropped);
+  EXPECT_EQ(entries[0].address, "10.0.0.7:5000");
+
+  health.ClearDropped();
+  EXPECT_TRUE(health.Entries(t + 1s).empty());
 }
 
 TEST(LogTailTest, KeepsTheLastTwentyLinesAndPassesEveryLineOn) {

@@ -13,6 +13,7 @@
 #include "message_bytes.h"
 #include "result_file.h"
 #include "result_table_excerpt.h"
+#include "session_fakes.h"
 
 namespace server {
 namespace {
@@ -80,14 +81,6 @@ class RecordingFrontEnd : public ServerView, public ServerSockets, public Server
   std::string taken_hotkey;  // held by another program
   std::vector<std::string> questions;
   bool answer = true;
-};
-
-// The day's record as the session writes it.
-class RecordingLog : public SessionLog {
- public:
-  void Write(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> Take() { return std::exchange(lines, {}); }
-  std::vector<std::string> lines;
 };
 
 // What a settings file would keep, in memory.
@@ -198,7 +191,7 @@ TEST_F(ServerSessionTest, TheListenButtonTurnsListeningOnAndOff) {
 }
 
 TEST_F(ServerSessionTest, APortThatIsTakenIsSaidAndTriedAgainEveryTwoSeconds) {
-  RecordingLog record;
+  RecordedLog record;
   session_.SetLog(record);
   session_.Start();
   front_.port_free = false;
@@ -523,7 +516,7 @@ TEST_F(ServerSessionTest, StoppingByTheButtonIsKeptAsNoMode) {
 }
 
 TEST_F(ServerSessionTest, ASettingsFileThatCannotBeWrittenIsRecordedOnceAndTheServerGoesOn) {
-  RecordingLog record;
+  RecordedLog record;
   KeptChoices kept;
   kept.writable = false;
   session_.SetLog(record);
@@ -539,7 +532,7 @@ TEST_F(ServerSessionTest, ASettingsFileThatCannotBeWrittenIsRecordedOnceAndTheSe
 
 TEST_F(ServerSessionTest, AHotkeyHeldByAnotherProgramIsNamedInTheStatusLine) {
   front_.taken_hotkey = "Ctrl+Shift+Alt+R";
-  RecordingLog record;
+  RecordedLog record;
   session_.SetLog(record);
   StartListening();
   EXPECT_EQ(session_.status(), Gbk("热键 Ctrl+Shift+Alt+R 被其他程序占用，按下它本程序收不到；") + ListeningStatus());
@@ -604,7 +597,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The record of a scripted session, line by line.
 TEST_F(ServerSessionTest, TheRecordTellsEachEventAndWhy) {
   folder_.Write("scoreboard-result1.txt", "\xEF\xBB\xBFP\tQ\tR\r\nA\tB\tC\r\n");
-  RecordingLog record;
+  RecordedLog record;
   session_.SetLog(record);
   session_.SetProgramVersion("1.2.3");
   session_.Start();
@@ -677,7 +670,7 @@ TEST_F(ServerSessionTest, TheLoadIsRecordedWithTheEncodingTheReadingFound) {
       {"a character GBK lacks", "\xE6\xB7\xB1\tA\xF0\x9F\x98\x80\t1\r\n",
        loaded + "13 字节，UTF-8（无标记），名称取第二栏；GBK 没有的字符在屏幕上显示为“?”：\xF0\x9F\x98\x80"},
   };
-  RecordingLog record;
+  RecordedLog record;
   session_.SetLog(record);
   StartListening();
   for (const Case& c : cases) {
@@ -691,7 +684,7 @@ TEST_F(ServerSessionTest, TheLoadIsRecordedWithTheEncodingTheReadingFound) {
 }
 
 TEST_F(ServerSessionTest, PollsAreSummedUpOnceAMinutePerSeat) {
-  RecordingLog record;
+  RecordedLog record;
   session_.SetLog(record);
   StartListening();
   session_.SilenceTimerFired();  // the minute starts

@@ -28,7 +28,7 @@ constexpr UINT_PTR kSilenceTimer = 1;
 constexpr UINT_PTR kTrayTimer = 2;
 constexpr UINT_PTR kAnnounceTimer = 3;
 constexpr int kExitMenuItem = 1;
-constexpr int kPreviewMenuItem = 2;
+constexpr int kControlRoomMenuItem = 2;
 
 enum Control : int {
   kListenButton = 100,
@@ -39,15 +39,15 @@ enum Control : int {
   kScoreOnlyRadio,
   kFirstFileRadio,
   kSecondFileRadio,
-  kPreviewButton,
+  kControlRoomButton,
 };
 
 // The layout in pixels at 96 DPI, scaled to the screen's DPI; rows of text grow to the font's own
 // height, so that no line is cut whatever font the system puts in the place of SimSun.
 constexpr int kClientWidth = 182;
-// The row that the preview button adds below the other controls.
-constexpr int kPreviewRow = 26;
-constexpr int kBodyHeight = 436 + kPreviewRow;
+// The row that the control-room button adds below the other controls.
+constexpr int kControlRoomRow = 26;
+constexpr int kBodyHeight = 436 + kControlRoomRow;
 constexpr int kStatusHeight = 19;
 constexpr int kListItemHeight = 12;
 
@@ -69,14 +69,15 @@ HINSTANCE ThisProgram() {
 }  // namespace
 
 ServerWindow::ServerWindow(const std::string& version, std::optional<std::uint16_t> web_port)
-    : settings_file_(platform::ProgramFolderText()),
+    : hotkeys_([this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); }),
+      settings_file_(platform::ProgramFolderText()),
       // The record goes beside the program, by its wide path on Windows; a log that cannot be
       // written is told once on the console and the server goes on.
       log_file_(platform::ProgramPath().parent_path() / "scoreboard-server.log",
                 [](const std::string& notice) {
                   platform::WriteToConsole(platform::ConsoleStream::kError, "scoreboard-server: " + notice + "\n");
                 }),
-      session_(*this, *this, *this, platform::ProgramFolderText()) {
+      session_(*this, *this, hotkeys_, platform::ProgramFolderText()) {
   MeasureFont();
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
@@ -117,7 +118,7 @@ ServerWindow::ServerWindow(const std::string& version, std::optional<std::uint16
 
 ServerWindow::~ServerWindow() {
   Guarded([this] { session_.End(); });
-  preview_.reset();
+  control_room_.reset();
   tray_.reset();
   sockets_.reset();
   if (window_ != nullptr) DestroyWindow(window_);
@@ -191,8 +192,8 @@ void ServerWindow::CreateControls() {
   listen_button_ =
       child(0, "BUTTON", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, 11, 406, 64, 25, kListenButton);
   close_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 109, 406, 64, 25, kCloseButton);
-  preview_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 11, 406 + kPreviewRow, 162,
-                          25, kPreviewButton);
+  control_room_button_ = child(0, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 11, 406 + kControlRoomRow,
+                               162, 25, kControlRoomButton);
   // Each child is created under the ones before it: the groups go below the buttons they hold.
   for (HWND below : {text_choice_group_, file_choice_group_})
     SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -209,7 +210,7 @@ void ServerWindow::CreateControls() {
       });
 
   tray_menu_ = CreatePopupMenu();
-  AppendMenuA(tray_menu_, MF_STRING, kPreviewMenuItem, "");
+  AppendMenuA(tray_menu_, MF_STRING, kControlRoomMenuItem, "");
   AppendMenuW(tray_menu_, MF_STRING, kExitMenuItem, kExitItemCaption);
   tray_ = std::make_unique<TrayIcon>(window_, kTrayMessage, kTrayTimer, TrayPictures());
 }
@@ -227,10 +228,10 @@ void ServerWindow::SetCaptions(const ServerCaptions& captions) {
   set(second_file_radio_, captions.second_file_choice);
   set(listen_button_, captions.listen_button);
   set(close_button_, captions.close_button);
-  set(preview_button_, captions.control_room_button);
-  ModifyMenuA(tray_menu_, kPreviewMenuItem, MF_BYCOMMAND | MF_STRING, kPreviewMenuItem,
+  set(control_room_button_, captions.control_room_button);
+  ModifyMenuA(tray_menu_, kControlRoomMenuItem, MF_BYCOMMAND | MF_STRING, kControlRoomMenuItem,
               captions.control_room_button.c_str());
-  preview_title_ = captions.control_room_window_title;
+  control_room_title_ = captions.control_room_window_title;
 }
 
 void ServerWindow::SelectChoices(ResultTextChoice text, ResultFileChoice file) {
@@ -305,19 +306,6 @@ std::vector<std::string> ServerWindow::LocalAddresses() const {
   return platform::LocalIpv4Addresses();
 }
 
-HotKeyRegistration ServerWindow::RegisterHotKey(const std::string& shortcut_text, const std::string& name) {
-  if (!hotkeys_)
-    hotkeys_ = platform::CreateHotKeyRegistrar(
-        [this](platform::HotKeyAtom atom) { Guarded([this, atom] { session_.HotKeyPressed(atom); }); });
-  HotKeyRegistration registration;
-  registration.atom = platform::RegisterShortCut(*hotkeys_, shortcut_text, name, &registration.held);
-  return registration;
-}
-
-void ServerWindow::UnregisterHotKey(platform::HotKeyAtom atom) {
-  if (hotkeys_) hotkeys_->Unregister(atom);
-}
-
 void ServerWindow::Show(int show_command) {
   RECT desktop{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0);
@@ -343,12 +331,12 @@ void ServerWindow::Close() {
 }
 
 
-void ServerWindow::ShowPreview() {
-  if (!preview_) {
-    preview_ =
-        std::make_unique<ControlRoomWindow>(window_, preview_title_, session_, session_.program_folder());
+void ServerWindow::ShowControlRoom() {
+  if (!control_room_) {
+    control_room_ =
+        std::make_unique<ControlRoomWindow>(window_, control_room_title_, session_, session_.program_folder());
   }
-  preview_->Show();
+  control_room_->Show();
 }
 
 std::optional<std::chrono::microseconds> ServerWindow::RoundTrip(ConnectionId id) const {
@@ -372,8 +360,8 @@ void ServerWindow::OnCommand(int control, int notification) {
     case kCloseButton:
       if (notification == BN_CLICKED) Close();
       break;
-    case kPreviewButton:
-      if (notification == BN_CLICKED) Guarded([this] { ShowPreview(); });
+    case kControlRoomButton:
+      if (notification == BN_CLICKED) Guarded([this] { ShowControlRoom(); });
       break;
     case kScreensList:
       // A list box tells of left double-clicks only.
@@ -410,7 +398,7 @@ void ServerWindow::OnTrayEvent(LPARAM mouse_message) {
     const int chosen = static_cast<int>(
         TrackPopupMenu(tray_menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     if (chosen == kExitMenuItem) Close();
-    if (chosen == kPreviewMenuItem) Guarded([this] { ShowPreview(); });
+    if (chosen == kControlRoomMenuItem) Guarded([this] { ShowControlRoom(); });
   }
 }
 

@@ -14,9 +14,9 @@
 #include "day_log_file.h"
 #include "server/announcer.h"
 #include "async_sockets.h"
-#include "platform/hotkeys.h"
 #include "server/windows/control_room_window.h"
 #include "server/windows/tray_icon.h"
+#include "server/platform_hot_keys.h"
 #include "server_session.h"
 #include "server/web/web_session_link.h"
 #include "server/web/web_side.h"
@@ -25,7 +25,6 @@ namespace win {
 
 class ServerWindow : private server::ServerView,
                      private server::ServerSockets,
-                     private server::ServerHotKeys,
                      private server::ConnectionFacts {
  public:
   // `version` opens the day's record; `web_port`: where the web side serves the screens to
@@ -51,7 +50,7 @@ class ServerWindow : private server::ServerView,
   void OnTrayEvent(LPARAM mouse_message);
   void Close();
   void RestoreFromTray();
-  void ShowPreview();
+  void ShowControlRoom();
 
   // ServerView
   void SetCaptions(const server::ServerCaptions& captions) override;
@@ -69,9 +68,6 @@ class ServerWindow : private server::ServerView,
   void Drop(server::ConnectionId id) override;
   std::string PeerAddress(server::ConnectionId id) const override;
   std::vector<std::string> LocalAddresses() const override;
-  // ServerHotKeys
-  server::HotKeyRegistration RegisterHotKey(const std::string& shortcut_text, const std::string& name) override;
-  void UnregisterHotKey(platform::HotKeyAtom atom) override;
   // ConnectionFacts (its PeerAddress is the sockets' one above)
   std::optional<std::chrono::microseconds> RoundTrip(server::ConnectionId id) const override;
   std::size_t BytesWaiting(server::ConnectionId id) const override;
@@ -87,7 +83,7 @@ class ServerWindow : private server::ServerView,
   HWND screens_list_ = nullptr;
   HWND listen_button_ = nullptr;
   HWND close_button_ = nullptr;
-  HWND preview_button_ = nullptr;
+  HWND control_room_button_ = nullptr;
   HWND text_choice_group_ = nullptr;
   HWND unit_name_radio_ = nullptr;
   HWND short_name_radio_ = nullptr;
@@ -99,8 +95,8 @@ class ServerWindow : private server::ServerView,
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AsyncSockets> sockets_;
 
-  std::unique_ptr<platform::HotKeyRegistrar> hotkeys_;
-  std::string preview_title_;
+  server::PlatformHotKeys hotkeys_;  // the session unregisters them at its end: goes before it
+  std::string control_room_title_;
   server::ServerSettingsFile settings_file_;  // the session keeps its choices here: goes first
   daylog::DayLogFile log_file_;  // scoreboard-server.log beside the program
   server::EventLogWriter session_log_{log_file_};
@@ -108,7 +104,7 @@ class ServerWindow : private server::ServerView,
   std::unique_ptr<server::ServerAnnouncer> announcer_;  // follows the session's listener
   std::unique_ptr<web::WebSide> web_;
   std::unique_ptr<web::WebSessionLink> web_link_;  // shows the web side the session's screens
-  std::unique_ptr<ControlRoomWindow> preview_;  // reads the session: goes first
+  std::unique_ptr<ControlRoomWindow> control_room_;  // reads the session: goes first
 };
 
 }  // namespace win
