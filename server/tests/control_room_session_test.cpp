@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, MessageTest,
                          ::testing::Values(MessageCase{"ToAll", std::nullopt, true, true},
                                            MessageCase{"ToSeatTwo", 2, false, true},
                                            MessageCase{"ToAnEmptySeat", 4, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(ControlRoomSessionTest, IdentifyGoesOverAMessageWhichComesBackAfterIt) {
   LoadResults();
