@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fresh_folder.h"
+
 namespace server {
 namespace {
 
@@ -77,15 +79,14 @@ TEST_F(AnnouncerTest, AnswersOnlyAQueryAndOnlyWhileListening) {
 
 TEST(AnnouncerStartTest, StartsDifferAndTheHallComesFromTheSettingsFile) {
   EXPECT_NE(NewStartIdentity(), NewStartIdentity());
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "announcer_test";
-  std::filesystem::create_directories(folder);
+  const testsupport::FreshFolder fresh("announcer_test_");
+  const std::filesystem::path& folder = fresh.path();
   // "[网络]" and "会场=一号馆" in GBK.
   std::ofstream(folder / "scoreboard-server.ini", std::ios::binary)
       << "[\xCD\xF8\xC2\xE7]\r\n\xBB\xE1\xB3\xA1=\xD2\xBB\xBA\xC5\xB9\xDD\r\n";
   EXPECT_EQ(ReadHallName(folder.string() + "/"), "\xD2\xBB\xBA\xC5\xB9\xDD");
   std::filesystem::remove(folder / "scoreboard-server.ini");
   EXPECT_EQ(ReadHallName(folder.string() + "/"), "");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "fresh_folder.h"
+
 namespace server {
 namespace {
 
@@ -20,22 +22,15 @@ constexpr char kHall[] = "\x5b\xcd\xf8\xc2\xe7\x5d\x0d\x0a\xbb\xe1\xb3\xa1\x3d\x
 
 class ResumeSettingsTest : public ::testing::Test {
  protected:
-  ResumeSettingsTest() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("resume_settings_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder_);
-  }
-  ~ResumeSettingsTest() override { std::filesystem::remove_all(folder_); }
-
-  std::string Folder() const { return folder_.string() + "/"; }
-  std::string Path() const { return (folder_ / "scoreboard-server.ini").string(); }
+  std::string Folder() const { return folder_.path().string() + "/"; }
+  std::string Path() const { return (folder_.path() / "scoreboard-server.ini").string(); }
   void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
   std::string Read() const {
     std::ifstream file(Path(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path folder_;
+  testsupport::FreshFolder folder_{"resume_settings_test_"};
 };
 
 TEST_F(ResumeSettingsTest, ReadsTheChoicesAsTheWindowNamesThem) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_folder.h"
 #include "message_bytes.h"
 #include "result_file.h"
 #include "result_table_excerpt.h"
@@ -112,20 +113,13 @@ constexpr platform::HotKeyAtom kResultsAtom = 102;
 
 class TempFolder {
  public:
-  TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("server_session_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string Folder() const { return path_.string() + "/"; }
+  std::string Folder() const { return folder_.path().string() + "/"; }
   void Write(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ / name, std::ios::binary) << content;
+    std::ofstream(folder_.path() / name, std::ios::binary) << content;
   }
 
  private:
-  std::filesystem::path path_;
+  testsupport::FreshFolder folder_{"server_session_test_"};
 };
 
 class ServerSessionTest : public ::testing::Test {
