@@ -134,6 +134,15 @@ class ServerProgram : public ::testing::Test {
     return peer.ReceiveExactly(RosterLength(expected));
   }
 
+  // A second peer seated as "2" beside `first`, seated as "1"; both have taken the new roster.
+  RawPeer SeatSecond(RawPeer& first) {
+    RawPeer second = Connect();
+    second.Send(Msg(kRegister, "2"));
+    NextRoster(first, {"1", "2"});
+    NextRoster(second, {"1", "2"});
+    return second;
+  }
+
   // Presses `keys` and polls until exactly `expected` answers a poll. Hotkeys and polls reach
   // the server in no fixed order, so this keeps polling until the new mode shows; once one poll
   // gets exactly one reply, no earlier reply is still on its way. The polls go on while the key
@@ -272,10 +281,7 @@ TEST_F(ServerProgram, LeaveRemovesOnlyTheSeatOfTheSameConnection) {
   StartServer();
   RawPeer a = Connect();
   Register(a, "1", {"1"});
-  RawPeer b = Connect();
-  b.Send(Msg(kRegister, "2"));
-  NextRoster(a, {"1", "2"});
-  NextRoster(b, {"1", "2"});
+  RawPeer b = SeatSecond(a);
 
   b.Send(Msg(kLeave, "1"));  // not b's seat: nothing removed, a roster all the same
   EXPECT_EQ(RosterSeats(NextRoster(a, {"1", "2"})), (std::vector<std::string>{"1", "2"}));
@@ -410,10 +416,7 @@ TEST_F(ServerProgram, HotkeysSendEverySeatAtOnceWhatItsNextPollWouldGet) {
   StartServer();
   RawPeer one = Connect();
   Register(one, "1", {"1"});
-  RawPeer two = Connect();
-  two.Send(Msg(kRegister, "2"));
-  NextRoster(one, {"1", "2"});
-  NextRoster(two, {"1", "2"});
+  RawPeer two = SeatSecond(one);
   RawPeer hex = Connect();  // seat 4, named in hexadecimal: its polls are never answered by seat
   hex.Send(Msg(kRegister, "$4"));
   for (RawPeer* peer : {&one, &two, &hex}) NextRoster(*peer, {"1", "2", "$4"});
@@ -451,10 +454,7 @@ TEST_F(ServerProgram, TheIdentifyHotkeyShowsEverySeatItsNumberThenItsNormalAnswe
   StartServer();
   RawPeer one = Connect();
   Register(one, "1", {"1"});
-  RawPeer two = Connect();
-  two.Send(Msg(kRegister, "2"));
-  NextRoster(one, {"1", "2"});
-  NextRoster(two, {"1", "2"});
+  RawPeer two = SeatSecond(one);
   // Alive through the presses, with nothing answered in between.
   testsupport::SeatPolls alive[] = {{one, kSignOfLife}, {two, kSignOfLife}};
   ASSERT_TRUE(Press(servertest::kLoadKeys));
@@ -513,10 +513,7 @@ TEST_F(ServerProgram, SeatRowsShowTheirTextWhole) {
   StartServer();
   RawPeer one = Connect();
   Register(one, "1", {"1"});
-  RawPeer two = Connect();
-  two.Send(Msg(kRegister, "2"));
-  NextRoster(one, {"1", "2"});
-  NextRoster(two, {"1", "2"});
+  RawPeer two = SeatSecond(one);
   const QPoint inside_list = InWindow(1 + 3, 23 + 1);
   // The first and last pixel line of each run of lines with ink, top down.
   std::vector<std::pair<int, int>> bands;
