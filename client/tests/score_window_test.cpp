@@ -13,6 +13,7 @@
 #include "client_windows.h"
 #include "logo_geometry.h"
 #include "message_bytes.h"
+#include "screen/pictures/tests/bad_picture_files.h"
 
 namespace client {
 namespace {
@@ -182,21 +183,9 @@ TEST_F(ScoreWindowTest, SplashPictureFileReplacesOnlyTheSplash) {
 // good splash file beside it is still used; the refusal names the file and why.
 TEST_F(ScoreWindowTest, ABadPictureFileKeepsOnlyItsOwnPictureBuiltIn) {
   WriteJpeg(folder_ / "whole.jpg", QColor(250, 250, 0), QSize(320, 240));
-  const std::string whole = testsupport::ReadFile(folder_ / "whole.jpg");
-  std::string huge = whole;  // the same picture claiming 10000 x 8000 pixels
-  const std::size_t frame = huge.find("\xFF\xC0");
-  ASSERT_NE(frame, std::string::npos);
-  huge.replace(frame + 5, 4, "\x1F\x40\x27\x10");
-  const struct {
-    const char* name;
-    std::string bytes;  // none: a folder of that name, which cannot be read as a file
-    pictures::PictureFault fault;
-  } cases[] = {
-      {"random bytes", "\x0D\xBD\x17\x90\x42 no picture", pictures::PictureFault::kNotJpeg},
-      {"cut to two thirds", whole.substr(0, whole.size() * 2 / 3), pictures::PictureFault::kCutShort},
-      {"10000 x 8000", huge, pictures::PictureFault::kTooLarge},
-      {"unreadable", "", pictures::PictureFault::kUnreadable},
-  };
+  const std::vector<pictures::test::BadPictureFile> cases =
+      pictures::test::BadPictureFiles(testsupport::ReadFile(folder_ / "whole.jpg"));
+  ASSERT_FALSE(cases.empty());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(folder_ / "分值.jpg");

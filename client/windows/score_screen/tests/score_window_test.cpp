@@ -14,6 +14,7 @@
 #include "picture_files_win32.h"
 #include "profile_file.h"
 #include "reply_state.h"
+#include "screen/pictures/tests/bad_picture_files.h"
 #include "client/windows/score_screen/score_window.h"
 #include "screen_draw_gdi.h"
 #include "screen_state.h"
@@ -282,24 +283,9 @@ TEST_F(ScoreWindowTest, PictureFilesBesideTheProgramReplaceTheBuiltInOnes) {
 // Each picture file stands alone: a bad score picture keeps the built-in one, the good splash file
 // beside it is still used, and the refusal names the file and why.
 TEST_F(ScoreWindowTest, ABadPictureFileKeepsOnlyItsOwnPictureBuiltIn) {
-  const std::string splash(pictures::BuiltInBytes(pictures::BuiltInPicture::kSplash));
-  std::string huge = splash;  // the same picture claiming 10000 x 8000 pixels
-  const std::size_t frame = huge.find("\xFF\xC0");
-  ASSERT_NE(frame, std::string::npos);
-  huge[frame + 5] = static_cast<char>(8000 >> 8);
-  huge[frame + 6] = static_cast<char>(8000 & 0xFF);
-  huge[frame + 7] = static_cast<char>(10000 >> 8);
-  huge[frame + 8] = static_cast<char>(10000 & 0xFF);
-  const struct {
-    const char* name;
-    std::string bytes;  // none: a folder of that name, which cannot be read as a file
-    pictures::PictureFault fault;
-  } cases[] = {
-      {"random bytes", "\x0D\xBD\x17\x90\x42 no picture", pictures::PictureFault::kNotJpeg},
-      {"cut to two thirds", splash.substr(0, splash.size() * 2 / 3), pictures::PictureFault::kCutShort},
-      {"10000 x 8000", huge, pictures::PictureFault::kTooLarge},
-      {"unreadable", "", pictures::PictureFault::kUnreadable},
-  };
+  const std::vector<pictures::test::BadPictureFile> cases = pictures::test::BadPictureFiles(
+      std::string(pictures::BuiltInBytes(pictures::BuiltInPicture::kSplash)));
+  ASSERT_FALSE(cases.empty());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window_.reset();
