@@ -130,7 +130,9 @@ async function openSeatPage(browser) {
     });
     new MutationObserver(() => requestAnimationFrame(() => {
       window.painted.push({ view: document.querySelector('.screen').dataset.view, at: performance.timeOrigin + performance.now() });
-      window.waiting = window.waiting.filter((w) => !(window.painted.length > w.n && (w.done(window.painted[w.n]), true)));
+      const due = window.waiting.filter((w) => window.painted.length > w.n);
+      window.waiting = window.waiting.filter((w) => window.painted.length <= w.n);
+      for (const w of due) w.done(window.painted[w.n]);
     })).observe(document.querySelector('.screen'), { attributes: true, attributeFilter: ['data-view'] });
   });
   const view = () => page.evaluate(() => document.querySelector('.screen').dataset.view);
