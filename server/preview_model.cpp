@@ -22,15 +22,15 @@ std::optional<std::size_t> SeatLineNumber(std::string_view seat_text) {
 
 void WarnAboutLine(const ResultTable& table, std::size_t number, std::vector<SeatWarning>& warnings) {
   if (number == 0 || number > table.LineCount()) {
-    warnings.push_back({PreviewWarning::kBeyondLastLine, number});
+    warnings.push_back({.kind = PreviewWarning::kBeyondLastLine, .line = number});
     return;
   }
   const std::string_view line = table.Line(number);
   if (SplitFields(strings::TrimBlanks(line)).size() < 3)
-    warnings.push_back({PreviewWarning::kFewerThanThreeFields, number});
-  if (!IsGbkText(line)) warnings.push_back({PreviewWarning::kNotGbk, number});
+    warnings.push_back({.kind = PreviewWarning::kFewerThanThreeFields, .line = number});
+  if (!IsGbkText(line)) warnings.push_back({.kind = PreviewWarning::kNotGbk, .line = number});
   if (const std::vector<std::string>& lost = table.LostCharactersOf(number); !lost.empty())
-    warnings.push_back({PreviewWarning::kLostCharacters, number, 0, lost});
+    warnings.push_back({.kind = PreviewWarning::kLostCharacters, .line = number, .characters = lost});
 }
 
 bool AnyCaptionShrinks(const screen::ScreenState& state, const ShrinkTest& shrinks) {
@@ -79,7 +79,7 @@ std::vector<SeatPreview> BuildPreview(const ServerCore& core, const ShownOnScree
     }
 
     if (!result_file) {
-      seat.warnings.push_back({PreviewWarning::kNoResultFile, 0});
+      seat.warnings.push_back({.kind = PreviewWarning::kNoResultFile});
     } else if (const auto number = SeatLineNumber(answered_seat.value_or(std::string()))) {
       WarnAboutLine(table, *number, seat.warnings);
     }
@@ -87,13 +87,14 @@ std::vector<SeatPreview> BuildPreview(const ServerCore& core, const ShownOnScree
     if (const auto number = SeatLineNumber(record.seat_text)) {
       for (const SeatRecord& other : core.seats().records()) {
         if (other.handle == record.handle || SeatLineNumber(other.seat_text) != number) continue;
-        seat.warnings.push_back({PreviewWarning::kSeatTakenTwice, *number, other.handle});
+        seat.warnings.push_back({.kind = PreviewWarning::kSeatTakenTwice, .line = *number, .other = other.handle});
         break;
       }
     }
     if (seat.next && AnyCaptionShrinks(*seat.next, shrinks))
       seat.warnings.push_back(
-          {PreviewWarning::kTextShrinks, SeatLineNumber(answered_seat.value_or(std::string())).value_or(0)});
+          {.kind = PreviewWarning::kTextShrinks,
+           .line = SeatLineNumber(answered_seat.value_or(std::string())).value_or(0)});
     seats.push_back(std::move(seat));
   }
   return seats;

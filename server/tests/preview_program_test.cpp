@@ -107,16 +107,18 @@ TEST(ServerPreview, ShowsEverySeatItsWarningsAndWhatIsOnAir) {
       30s));
   EXPECT_FALSE(preview.intersects(window)) << "the preview lies beside the server window";
 
-  // Three rows, each with an on-air tile that shows nothing yet and a next tile.
+  // Three rows, each with an on-air tile that shows nothing yet and a next tile. The rows and
+  // their tiles are painted a refresh apart on a busy machine: the picture is taken once all are.
   QImage before;
-  ASSERT_TRUE(testsupport::WaitUntil(
+  EXPECT_TRUE(testsupport::WaitUntil(
       [&] {
         poll_all();
         before = testsupport::Screenshot(display.display());
-        return PlaceholderPixels(before, preview) > 3 * 200 * 110;
+        return PlaceholderPixels(before, preview) > 3 * 200 * 110 && DeepBluePixels(before, preview) > 2 * 3000;
       },
       30s, 200ms));
   const int placeholders_before = PlaceholderPixels(before, preview);
+  ASSERT_GT(placeholders_before, 3 * 200 * 110) << "three seats with nothing on air yet";
   const int blue_before = DeepBluePixels(before, preview);
   EXPECT_GT(blue_before, 2 * 3000) << "seats 1 and 2 come next with unit and score";
   // Only seat 3's line is faulty: its warning is the red text right of the tiles.
