@@ -31,7 +31,7 @@ struct SeatWarning {
   PreviewWarning kind;
   std::size_t line = 0;  // the seat's line of the result file, from 1; 0 when there is none
   ConnectionId other = 0;  // kSeatTakenTwice: the other connection
-  std::vector<std::string> characters;  // kLostCharacters: those lost (UTF-8), each once
+  std::vector<std::string> characters = {};  // kLostCharacters: those lost (UTF-8), each once
   friend bool operator==(const SeatWarning&, const SeatWarning&) = default;
 };
 

@@ -68,7 +68,7 @@ TEST_P(FeedTableTest, SeatOneAsTheScreenShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, FeedTableTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(SeatFeedTest, OnlyChangedSeatsAreEventsAndKeepTheirSince) {
   SeatFeed feed(kThen);
