@@ -1,34 +1,35 @@
-// GBK to UTF-8 through iconv.
+// GBK and UTF-8 one into the other through iconv.
+#include <algorithm>
+
 #include "gbk_utf8.h"
 #include "iconv_converter.h"
+#include "utf8_text.h"
 
 namespace platform {
 
-namespace {
-
-// `text` from one encoding to another; a character that does not convert becomes `lost` and the
-// conversion goes on after it.
-std::string Convert(const char* to, const char* from, std::string_view text, std::string_view lost) {
-  const IconvConverter converter(to, from);
-  if (!converter.Opened()) return std::string(text);
-  return converter.ConvertAll(text, [&](std::string_view rest, std::string& out) {
-    out += lost;
-    std::size_t skip = 1;
-    // The rest of a UTF-8 character that did not convert goes with it.
-    while (from[0] == 'U' && skip < rest.size() && (static_cast<unsigned char>(rest[skip]) & 0xC0) == 0x80)
-      ++skip;
-    return skip;
+std::string GbkToUtf8(std::string_view gbk) {
+  const IconvConverter converter("UTF-8", "GBK");
+  if (!converter.Opened()) return std::string(gbk);
+  return converter.ConvertAll(gbk, [](std::string_view, std::string& out) {
+    out += "\xEF\xBF\xBD";
+    return std::size_t{1};
   });
 }
 
-}  // namespace
-
-std::string GbkToUtf8(std::string_view gbk) {
-  return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD");
-}
-
-std::string Utf8ToGbk(std::string_view utf8) {
-  return Convert("GBK", "UTF-8", utf8, "?");
+std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
+  const IconvConverter converter("GBK", "UTF-8");
+  if (!converter.Opened()) return std::string(utf8);
+  return converter.ConvertAll(utf8, [&](std::string_view rest, std::string& out) {
+    // Invalid, cut short or not in GBK: one "?" for the whole sequence, then go on after it.
+    const std::size_t skip = strings::Utf8SequenceLength(rest);
+    const std::string sequence(rest.substr(0, skip));
+    if (lost) {
+      const std::string character = strings::IsUtf8(sequence) ? sequence : "\xEF\xBF\xBD";
+      if (std::find(lost->begin(), lost->end(), character) == lost->end()) lost->push_back(character);
+    }
+    out.push_back('?');
+    return skip;
+  });
 }
 
 }  // namespace platform

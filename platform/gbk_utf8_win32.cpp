@@ -1,29 +1,75 @@
-// GBK to UTF-8 through UTF-16, with code page 936 named rather than the machine's own.
+// GBK and UTF-8 one into the other through UTF-16, with code page 936 named rather than the
+// machine's own.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "gbk_utf8.h"
+#include "utf8_text.h"
 
 namespace platform {
+namespace {
+
+constexpr UINT kGbk = 936;
+
+std::wstring ToWide(std::string_view text, UINT code_page) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// To GBK with no best fit: a character GBK lacks becomes "?", never a look-alike, and sets
+// `defaulted`.
+std::string FromWide(const std::wstring& wide, BOOL* defaulted) {
+  *defaulted = FALSE;
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", nullptr);
+  std::string gbk(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, gbk.data(), length, "?", defaulted);
+  return gbk;
+}
+
+}  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
-  if (gbk.empty()) return {};
-  const int wide_length = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
-  MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), wide_length);
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
+  const std::wstring wide = ToWide(gbk, kGbk);
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, utf8.data(), length, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
   return utf8;
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int wide_length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wide_length);
-  const int length = WideCharToMultiByte(936, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
-  std::string gbk(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(936, 0, wide.data(), wide_length, gbk.data(), length, nullptr, nullptr);
+std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
+  // Most texts are well-formed and all in GBK: one conversion each way.
+  if (strings::IsUtf8(utf8)) {
+    BOOL defaulted = FALSE;
+    std::string gbk = FromWide(ToWide(utf8, CP_UTF8), &defaulted);
+    if (!defaulted) return gbk;
+  }
+  // Otherwise a character at a time, so that each mark stands for one character, whatever the
+  // system makes of a surrogate pair or of bytes that are not UTF-8.
+  std::string gbk;
+  while (!utf8.empty()) {
+    const std::size_t length = strings::Utf8SequenceLength(utf8);
+    const std::string_view sequence = utf8.substr(0, length);
+    utf8.remove_prefix(length);
+    BOOL defaulted = TRUE;
+    std::string character;
+    if (strings::IsUtf8(sequence)) character = FromWide(ToWide(sequence, CP_UTF8), &defaulted);
+    if (!defaulted) {
+      gbk += character;
+      continue;
+    }
+    gbk.push_back('?');
+    if (!lost) continue;
+    const std::string told = strings::IsUtf8(sequence) ? std::string(sequence) : "\xEF\xBF\xBD";
+    if (std::find(lost->begin(), lost->end(), told) == lost->end()) lost->push_back(told);
+  }
   return gbk;
 }
 

@@ -5,9 +5,12 @@
 #include <ctime>
 #include <set>
 
-#include "result_file.h"
+#include "gbk_utf8.h"
 
 namespace server {
+
+using platform::Utf8ToGbk;
+
 namespace {
 
 struct Words {

@@ -3,9 +3,13 @@
 
 #include <cstdio>
 
+#include "gbk_utf8.h"
 #include "result_file.h"
 
 namespace server::messages {
+
+using platform::Utf8ToGbk;
+
 namespace {
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <utility>
 
-#include "result_file.h"
+#include "gbk_utf8.h"
 
 namespace server {
+
+using platform::Utf8ToGbk;
+
 namespace {
 
 // Texts whose fit is remembered; a few screens' worth, forgotten all at once when exceeded.

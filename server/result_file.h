@@ -21,15 +21,15 @@ struct ResultFileText {
   ResultFileEncoding encoding = ResultFileEncoding::kAsStored;
   // The characters (UTF-8) that GBK cannot hold, each once, in the order they first appear. Each
   // became "?" in `gbk`; the operator should hear of it before the screens show it.
-  std::vector<std::string> lost_characters;
+  std::vector<std::string> lost_characters = {};
   // The same, line by line (numbered from 1 as the result table numbers them); only the lines
   // that lost any.
   struct LossyLine {
     std::size_t line = 0;
-    std::vector<std::string> characters;
+    std::vector<std::string> characters = {};
     friend bool operator==(const LossyLine&, const LossyLine&) = default;
   };
-  std::vector<LossyLine> lossy_lines;
+  std::vector<LossyLine> lossy_lines = {};
 };
 
 // True when a regular file exists at `path` (a folder or a device is no result file).
@@ -44,15 +44,8 @@ std::optional<std::string> ReadResultFile(const std::string& path);
 // How the server takes the bytes of a result file (see ReadResultFileText).
 ResultFileText DecodeResultFile(std::string bytes);
 
-// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool IsUtf8(std::string_view text);
-
 // The bytes of the regular file at `path` as they stand; nullopt when it cannot be opened or read.
 // Opening never blocks (a pipe put in the file's place must not stop the server).
 std::optional<std::string> ReadRegularFile(const std::string& path);
-
-// UTF-8 to GBK; invalid or unconvertible sequences become "?". The characters GBK lacks (and
-// U+FFFD for a sequence that is not UTF-8) go to `lost` when given, each once.
-std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost = nullptr);
 
 }  // namespace server

@@ -2,12 +2,15 @@
 // the mode's name), so that a technician reading the file sees what the window showed.
 #include "resume_settings.h"
 
+#include "gbk_utf8.h"
 #include "profile_file.h"
-#include "result_file.h"
 #include "server_texts.h"
 #include "window_settings.h"
 
 namespace server {
+
+using platform::Utf8ToGbk;
+
 namespace {
 
 std::string Section() {

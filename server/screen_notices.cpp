@@ -5,10 +5,12 @@
 #include <charconv>
 
 #include "blank_trim.h"
+#include "gbk_utf8.h"
 #include "poll_answer.h"
-#include "result_file.h"
 
 namespace server {
+
+using platform::Utf8ToGbk;
 
 std::optional<int> SeatNumberForNotices(std::string_view seat_text) {
   const std::string_view seat = strings::TrimBlanks(seat_text);

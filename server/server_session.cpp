@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gbk_utf8.h"
 #include "operator_messages.h"
 #include "result_file.h"
 #include "result_table_excerpt.h"
@@ -10,6 +11,8 @@
 #include "window_settings.h"
 
 namespace server {
+
+using platform::Utf8ToGbk;
 
 ServerSession::ServerSession(ServerView& view, ServerSockets& sockets, ServerHotKeys& hotkeys,
                              std::string program_folder, ClockSource clock)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gbk_utf8.h"
 #include "message_bytes.h"
 #include "result_file.h"
 #include "session_fakes.h"
@@ -30,7 +31,7 @@ class NoFile : public FileWatch {
 };
 
 std::string Gbk(const char* utf8) {
-  return Utf8ToGbk(utf8);
+  return platform::Utf8ToGbk(utf8);
 }
 
 class ControlRoomPresenterTest : public ::testing::Test {

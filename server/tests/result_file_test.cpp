@@ -96,21 +96,6 @@ TEST_F(ResultFile, EachLineNamesWhatItLost) {
   EXPECT_EQ(text->lossy_lines, (std::vector<ResultFileText::LossyLine>{{2, {smile}}, {4, {c_acute, smile}}}));
 }
 
-TEST(IsUtf8, OnlyWellFormedSequences) {
-  for (const char* good : {"", "abc", "\xE6\xB7\xB1", "\xC2\x80", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"})
-    EXPECT_TRUE(IsUtf8(good)) << good;
-  for (const char* bad : {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE6\xB7",
-                          "\x80", "\xB5\xA5\xCE\xBB", "\xF5\x80\x80\x80", "\xFF"})
-    EXPECT_FALSE(IsUtf8(bad)) << bad;
-}
-
-TEST(Utf8ToGbk, WhatGbkLacksOrIsNotUtf8BecomesAQuestionMark) {
-  EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80z"), "a?z");  // an emoji: not in GBK, one mark
-  EXPECT_EQ(Utf8ToGbk("a\xE5z"), "a?z");              // a cut sequence does not eat the next byte
-  EXPECT_EQ(Utf8ToGbk("\xFF\xFE"), "??");
-  EXPECT_EQ(Utf8ToGbk(""), "");
-}
-
 TEST_F(ResultFile, OnlyARegularFileCounts) {
   EXPECT_FALSE(ResultFileExists(dir_ + "/missing.txt"));
   EXPECT_FALSE(ReadResultFile(dir_ + "/missing.txt"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fresh_folder.h"
+#include "gbk_utf8.h"
 #include "message_bytes.h"
 #include "result_file.h"
 #include "result_table_excerpt.h"
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 namespace bytes = testsupport::bytes;
 
 std::string Gbk(const std::string& utf8) {
-  return Utf8ToGbk(utf8);
+  return platform::Utf8ToGbk(utf8);
 }
 
 // Writes down, in order, what the session asked; keeps the captions and choices it set.

@@ -11,6 +11,7 @@
 
 #include "blank_trim.h"
 #include "fuzz_input.h"
+#include "gbk_utf8.h"
 #include "poll_answer.h"
 #include "result_file.h"
 #include "result_table.h"
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto choice = static_cast<server::ResultTextChoice>(how % 3);
   std::string file(in.Rest());
   // A file saved as UTF-8 with its mark is converted to GBK when it loads.
-  if (how & 4) file = server::Utf8ToGbk(file);
+  if (how & 4) file = platform::Utf8ToGbk(file);
 
   server::ResultTable table;
   table.Load(file);
