@@ -13,14 +13,18 @@ void OnAirLog::Record(const Effects& effects) {
     }
     // Rosters go out on the same connections; only replies change a screen.
     if (effect.kind != Effect::Kind::Send || !effect.reply) continue;
-    auto [place, added] = screens_.try_emplace(effect.connection, kAssumedScreenWidth, kAssumedScreenHeight);
-    screen::ApplyReply(place->second, effect.reply->code, effect.reply->result_text);
+    Shown& shown = screens_[effect.connection];
+    // A reply only sets what the screen shows: the same one again changes nothing.
+    if (shown.last_reply == effect.reply) continue;
+    screen::ApplyReply(shown.state, effect.reply->code, effect.reply->result_text);
+    shown.last_reply = effect.reply;
+    ++changes_;
   }
 }
 
 const screen::ScreenState* OnAirLog::Of(ConnectionId id) const {
   const auto found = screens_.find(id);
-  return found == screens_.end() ? nullptr : &found->second;
+  return found == screens_.end() ? nullptr : &found->second.state;
 }
 
 }  // namespace server

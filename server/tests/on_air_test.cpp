@@ -71,5 +71,33 @@ TEST(OnAirLogTest, RostersChangeNoScreenAndAClosedConnectionIsForgotten) {
   EXPECT_EQ(on_air.Of(1), nullptr);
 }
 
+// Readers (the web side) look again only when the count moved: it must move whenever a screen
+// comes to show something else, and a poll answered as the one before must leave it.
+TEST(OnAirLogTest, ChangesCountWhatAScreenComesToShowNotPollsAnsweredAsBefore) {
+  ServerCore core("P:", " S: ");
+  OnAirLog on_air;
+  on_air.Record(core.Connected(1, kStart));
+  on_air.Record(core.Received(1, bytes::Register('1'), kStart));
+  EXPECT_EQ(on_air.Changes(), 0u) << "a roster shows nothing";
+
+  on_air.Record(core.HotKey(DisplayMode::Splash, std::nullopt));
+  EXPECT_EQ(on_air.Changes(), 1u);
+  on_air.Record(core.Received(1, bytes::Poll('1'), kStart));
+  EXPECT_EQ(on_air.Changes(), 1u) << "the same splash again";
+
+  on_air.Record(core.HotKey(DisplayMode::Results, std::string("A\tTeam A\t95\n")));
+  EXPECT_EQ(on_air.Changes(), 2u);
+  on_air.Record(core.Received(1, bytes::Poll('1'), kStart));
+  EXPECT_EQ(on_air.Changes(), 2u) << "the same result again";
+  EXPECT_EQ(on_air.Of(1)->Label(ScoreLabel::kScore).caption, "95");
+
+  on_air.Record(core.HotKey(DisplayMode::Splash, std::nullopt));
+  EXPECT_EQ(on_air.Changes(), 3u) << "back to the splash";
+  on_air.Record(core.Failed(1));
+  EXPECT_EQ(on_air.Changes(), 4u) << "forgotten";
+  on_air.Forget(1);
+  EXPECT_EQ(on_air.Changes(), 4u) << "nothing left to forget";
+}
+
 }  // namespace
 }  // namespace server
