@@ -55,6 +55,7 @@ void MeasureRoundTrips(const std::vector<int>& fds, int polls_per_peer, Trials& 
 // One poll at a time, the peers in turn: every poll costs a whole wake-up, so the CPU time per
 // poll does not depend on how many polls the scheduler lets pile up between two wake-ups.
 void MeasureCpu(const char* what, pid_t pid, const std::vector<int>& fds, int polls, Trials& trials) {
+  const bench::OnOneCpu together(pid);
   const std::int64_t before = bench::ProcessCpuNanoseconds(pid);
   const auto start = std::chrono::steady_clock::now();
   if (!bench::RunSequentialPolls(fds, polls, bench::kResultReplySize)) {

@@ -34,4 +34,25 @@ std::int64_t PeakRssBytes(pid_t pid) {
   return 0;
 }
 
+OnOneCpu::OnOneCpu(pid_t pid) {
+  const int cpu = sched_getcpu();
+  if (cpu < 0) return;
+  std::vector<pid_t> threads{0};
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+    threads.push_back(static_cast<pid_t>(std::stol(task.path().filename().string())));
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  for (const pid_t thread : threads) {
+    cpu_set_t before;
+    if (sched_getaffinity(thread, sizeof before, &before) != 0) continue;
+    if (sched_setaffinity(thread, sizeof one, &one) == 0) saved_.emplace_back(thread, before);
+  }
+}
+
+OnOneCpu::~OnOneCpu() {
+  for (const auto& [thread, before] : saved_) sched_setaffinity(thread, sizeof before, &before);
+}
+
 }  // namespace bench
