@@ -14,20 +14,9 @@
 #include "server/web/request_reading.h"
 #include "server/web/seat_feed.h"
 #include "server/web/web_site.h"
+#include "utf8_text.h"
 
 namespace {
-
-bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
-    i += length;
-  }
-  return true;
-}
 
 void CheckRequest(std::string_view request) {
   static const web::WebSite site({});
@@ -47,7 +36,7 @@ void CheckSeat(fuzz::Input& in) {
   web::SeatFeed feed(web::WallClock::time_point{});
   const auto changed = feed.Update(screens, web::WallClock::time_point{});
   const std::string event = web::SeatStreamEvent(changed.at(0));
-  FUZZ_CHECK(IsUtf8(event));
+  FUZZ_CHECK(strings::IsUtf8(event));
   // One data line: an event ends at the first blank line.
   FUZZ_CHECK(event.find('\n') == event.size() - 2);
   FUZZ_CHECK(event.find('\r') == std::string::npos);
