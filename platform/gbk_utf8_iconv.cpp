@@ -1,8 +1,7 @@
 // GBK and UTF-8 one into the other through iconv.
-#include <algorithm>
-
 #include "gbk_utf8.h"
 #include "iconv_converter.h"
+#include "lost_characters.h"
 #include "utf8_text.h"
 
 namespace platform {
@@ -22,11 +21,7 @@ std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
   return converter.ConvertAll(utf8, [&](std::string_view rest, std::string& out) {
     // Invalid, cut short or not in GBK: one "?" for the whole sequence, then go on after it.
     const std::size_t skip = strings::Utf8SequenceLength(rest);
-    const std::string sequence(rest.substr(0, skip));
-    if (lost) {
-      const std::string character = strings::IsUtf8(sequence) ? sequence : "\xEF\xBF\xBD";
-      if (std::find(lost->begin(), lost->end(), character) == lost->end()) lost->push_back(character);
-    }
+    NoteLost(rest.substr(0, skip), lost);
     out.push_back('?');
     return skip;
   });

@@ -2,9 +2,8 @@
 // machine's own.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "gbk_utf8.h"
+#include "lost_characters.h"
 #include "utf8_text.h"
 
 namespace platform {
@@ -61,14 +60,12 @@ std::string Utf8ToGbk(std::string_view utf8, std::vector<std::string>* lost) {
     BOOL defaulted = TRUE;
     std::string character;
     if (strings::IsUtf8(sequence)) character = FromWide(ToWide(sequence, CP_UTF8), &defaulted);
-    if (!defaulted) {
+    if (defaulted) {
+      gbk.push_back('?');
+      NoteLost(sequence, lost);
+    } else {
       gbk += character;
-      continue;
     }
-    gbk.push_back('?');
-    if (!lost) continue;
-    const std::string told = strings::IsUtf8(sequence) ? std::string(sequence) : "\xEF\xBF\xBD";
-    if (std::find(lost->begin(), lost->end(), told) == lost->end()) lost->push_back(told);
   }
   return gbk;
 }

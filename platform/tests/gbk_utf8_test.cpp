@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(GbkToUtf8, ChineseReadsAndStrayBytesAreMarked) {
+TEST(GbkToUtf8, ChineseReadsAndAStrayByteBecomesOneCharacter) {
   EXPECT_EQ(platform::GbkToUtf8("\xB1\xC8\xB7\xD6 1"), "比分 1");
 #ifdef _WIN32
   EXPECT_EQ(platform::GbkToUtf8("a\xFF" "b"), "a\xEF\xA3\xB5" "b");  // code page 936 reads it as U+F8F5
